@@ -102,10 +102,13 @@ TextSize MeasureText(const Font& font, const std::string& text);
 void DrawText(Image& img, int x, int y, const Font& font, const std::string& text,
               uint32_t colour, const Rect& clip);
 // Draws text wrapped at word boundaries inside box, aligned 0 left, 1 right,
-// 2 centre; returns the height used.
+// 2 centre; returns the height used. "\r\n", "\r" and "\n" end lines, a word
+// wider than the box breaks between characters, each line is the font's line
+// skip high, and nothing is drawn outside box.
 int DrawWrappedText(Image& img, const Rect& box, const Font& font, const std::string& text,
                     uint32_t colour, int alignment);
-// Size of wrapped text for a given width (for labels sized to their text).
+// Size of wrapped text for a given width (for labels sized to their text);
+// a width of 0 or less breaks lines only at explicit line ends.
 TextSize MeasureWrappedText(const Font& font, const std::string& text, int width);
 
 }  // namespace kv::gdi

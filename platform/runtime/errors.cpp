@@ -15,6 +15,14 @@ struct UnwindSignal {
   const Scope* scope;
 };
 
+// A failure raised by a scope's handler while it decided on a step. It must
+// pass by that scope's own Handled, which would otherwise take it for a
+// fresh failure of its body, and go on to the scopes further out.
+struct PassOnSignal {
+  const Scope* scope;
+  RuntimeError error;
+};
+
 std::vector<Scope*>& Stack() {
   static std::vector<Scope*> stack;
   return stack;
@@ -58,6 +66,40 @@ Resume RunHandler(Scope* scope, const RuntimeError& error) {
   return (*scope->handler)(error);
 }
 
+struct TextEntry {
+  int32_t number;
+  const char* text;
+};
+
+// Our wording for the numbers the program meets; anything else in range
+// gets the generic text.
+constexpr TextEntry kErrorTexts[] = {
+    {5, "Invalid procedure call or argument"},
+    {6, "Overflow"},
+    {7, "Out of memory"},
+    {9, "Subscript out of range"},
+    {11, "Division by zero"},
+    {13, "Type mismatch"},
+    {28, "Stack space exhausted"},
+    {52, "Bad file name"},
+    {53, "File not found"},
+    {57, "Input/output error on device"},
+    {58, "File exists already"},
+    {61, "Disk full"},
+    {62, "Read past end of file"},
+    {70, "Permission denied"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+    {91, "Object reference not set"},
+    {364, "Window was unloaded"},
+    {367, "A required component is missing"},
+    {380, "Invalid property value"},
+    {400, "Window already shown; cannot show it modally"},
+    {481, "Invalid picture"},
+};
+
+constexpr const char* kGenericText = "Application-defined or object-defined error";
+
 }  // namespace
 
 RuntimeError::RuntimeError(int32_t number) noexcept : number_(number) {
@@ -65,6 +107,14 @@ RuntimeError::RuntimeError(int32_t number) noexcept : number_(number) {
 }
 
 void Raise(int32_t number) { throw RuntimeError(number); }
+
+std::string ErrorText(int32_t number) {
+  if (number < 1 || number > 65535) Raise(kErrInvalidArgument);
+  for (const TextEntry& entry : kErrorTexts) {
+    if (entry.number == number) return entry.text;
+  }
+  return kGenericText;
+}
 
 void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
 
@@ -74,7 +124,12 @@ namespace detail {
 Resume Decide(const RuntimeError& error) {
   Scope* scope = InnermostInForce();
   if (scope == nullptr) throw error;
-  Resume decision = RunHandler(scope, error);
+  Resume decision;
+  try {
+    decision = RunHandler(scope, error);
+  } catch (const RuntimeError& raised) {
+    throw PassOnSignal{scope, raised};
+  }
   if (decision == Resume::Unwind) throw UnwindSignal{scope};
   return decision;
 }
@@ -90,6 +145,9 @@ void Handled(const Handler& handler, const std::function<void()>& body) {
     } catch (const UnwindSignal& signal) {
       if (signal.scope != &scope) throw;
       return;
+    } catch (const PassOnSignal& signal) {
+      if (signal.scope != &scope) throw;
+      throw signal.error;
     } catch (const RuntimeError& error) {
       if (RunHandler(&scope, error) != Resume::Retry) return;
     }

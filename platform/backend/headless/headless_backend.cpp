@@ -1,0 +1,221 @@
+#include "platform/backend/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/backend/headless/compose.h"
+#include "platform/gdi/gdi.h"
+#include "platform/runtime/errors.h"
+
+namespace kv::backend {
+namespace {
+
+bool IsMouse(InputEvent::Kind kind) {
+  return kind == InputEvent::Kind::MouseMove || kind == InputEvent::Kind::MouseDown ||
+         kind == InputEvent::Kind::MouseUp;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string MessageBoxLine(int style, const std::string& title, const std::string& text) {
+  return "msgbox " + std::to_string(style) + " " + Escaped(title) + ": " + Escaped(text);
+}
+
+HeadlessBackend::HeadlessBackend(int width, int height)
+    : width_(width), height_(height), pointerX_(width / 2), pointerY_(height / 2) {}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+// --- time -----------------------------------------------------------------------
+
+uint32_t HeadlessBackend::Milliseconds() {
+  if (!timeLimitHit_) BusyTick();
+  return static_cast<uint32_t>(clockStart_ + now_);
+}
+
+void HeadlessBackend::Sleep(uint32_t ms) {
+  if (timeLimit_ && timeLimitHit_) EndByTimeLimit();
+  if (ms == 0) {
+    BusyTick();
+  } else {
+    AdvanceTo(now_ + ms);
+  }
+}
+
+void HeadlessBackend::WaitForInput(uint32_t maxMs) {
+  if (timeLimit_ && timeLimitHit_) EndByTimeLimit();
+  uint64_t target = now_ + maxMs;
+  if (!inputs_.empty()) target = std::min(target, std::max(now_, inputs_.begin()->first.first));
+  if (target == now_) {
+    // Input already due returns at once; a zero wait is a busy poll.
+    if (inputs_.empty() || inputs_.begin()->first.first > now_) BusyTick();
+    return;
+  }
+  AdvanceTo(target);
+}
+
+void HeadlessBackend::SetClock(uint32_t start) {
+  clockStart_ = start - static_cast<uint32_t>(now_);
+}
+
+void HeadlessBackend::BusyTick() {
+  if (++busyReads_ >= busyReadsPerMs_) AdvanceTo(now_ + 1);
+}
+
+void HeadlessBackend::AdvanceTo(uint64_t target) {
+  if (timeLimit_ && target > Deadline()) {
+    if (Deadline() > now_) AdvanceTo(Deadline());
+    EndByTimeLimit();
+  }
+  TakeShotsUpTo(target);
+  audio_.AdvanceTo(target);
+  now_ = target;
+  busyReads_ = 0;
+}
+
+void HeadlessBackend::EndByTimeLimit() {
+  if (!timeLimitHit_) std::fputs("headless: time limit\n", stderr);
+  timeLimitHit_ = true;
+  throw rt::ProgramEnd{3};
+}
+
+// --- the queue -----------------------------------------------------------------
+
+std::vector<ScriptError> HeadlessBackend::ParseScript(std::string_view text) {
+  Script script = backend::ParseScript(text);
+  if (script.errors.empty()) Queue(script.events);
+  return script.errors;
+}
+
+void HeadlessBackend::Queue(const std::vector<ScriptEvent>& events) {
+  for (const ScriptEvent& e : events) Enqueue(e);
+}
+
+void HeadlessBackend::Schedule(uint64_t ms, const InputEvent& event) {
+  ScriptEvent e;
+  e.ms = ms;
+  e.input = event;
+  Enqueue(std::move(e));
+}
+
+void HeadlessBackend::ScheduleShot(uint64_t ms, const std::string& file) {
+  ScriptEvent e;
+  e.ms = ms;
+  e.action = ScriptEvent::Action::Shot;
+  e.file = file;
+  Enqueue(std::move(e));
+}
+
+void HeadlessBackend::Enqueue(ScriptEvent event) {
+  lastEvent_ = std::max(lastEvent_, event.ms);
+  auto& queue = event.action == ScriptEvent::Action::Shot ? shots_ : inputs_;
+  queue.emplace(Key{event.ms, sequence_++}, std::move(event));
+}
+
+bool HeadlessBackend::PollInput(InputEvent* event) {
+  if (inputs_.empty() || inputs_.begin()->first.first > now_) return false;
+  auto first = inputs_.begin();
+  ScriptEvent e = std::move(first->second);
+  inputs_.erase(first);
+  if (e.fromPointer) FillFromPointer(&e.input);
+  if (IsMouse(e.input.kind)) {
+    pointerX_ = e.input.x;
+    pointerY_ = e.input.y;
+    buttonsHeld_ = e.input.buttons;
+  }
+  *event = std::move(e.input);
+  return true;
+}
+
+void HeadlessBackend::FillFromPointer(InputEvent* event) {
+  if (event->kind != InputEvent::Kind::MouseMove) {
+    event->x = pointerX_;
+    event->y = pointerY_;
+  }
+  int held = buttonsHeld_;
+  if (event->kind == InputEvent::Kind::MouseDown) held |= event->button;
+  if (event->kind == InputEvent::Kind::MouseUp) held &= ~event->button;
+  event->buttons = held;
+}
+
+// --- screen ------------------------------------------------------------------------
+
+void HeadlessBackend::SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) {
+  windows_ = topFirst;
+  focus_ = focus;
+}
+
+gdi::Image HeadlessBackend::ComposeScreen() const {
+  return backend::ComposeScreen(width_, height_, windows_);
+}
+
+std::vector<WindowInfo> HeadlessBackend::Windows() const {
+  std::vector<WindowInfo> list;
+  for (size_t z = 0; z < windows_.size(); ++z) {
+    const WindowView& w = windows_[z];
+    WindowInfo info;
+    info.hwnd = w.hwnd;
+    info.caption = w.caption;
+    info.x = w.x;
+    info.y = w.y;
+    info.width = w.image ? w.image->width : 0;
+    info.height = w.image ? w.image->height : 0;
+    info.z = static_cast<int>(z);
+    info.focused = w.hwnd == focus_;
+    info.topmost = w.topmost;
+    info.fullscreen = w.fullscreen;
+    list.push_back(std::move(info));
+  }
+  return list;
+}
+
+const gdi::Image* HeadlessBackend::WindowImage(int32_t hwnd) const {
+  for (const WindowView& w : windows_) {
+    if (w.hwnd == hwnd) return w.image;
+  }
+  return nullptr;
+}
+
+void HeadlessBackend::TakeShotsUpTo(uint64_t ms) {
+  while (!shots_.empty() && shots_.begin()->first.first <= ms) {
+    const std::string file = shots_.begin()->second.file;
+    shots_.erase(shots_.begin());
+    if (gdi::SaveBmp24(ComposeScreen(), file)) {
+      ++shotsWritten_;
+    } else {
+      std::fprintf(stderr, "headless: cannot write shot %s\n", file.c_str());
+    }
+  }
+}
+
+// --- message boxes ---------------------------------------------------------------------
+
+void HeadlessBackend::MessageBoxOpened(int32_t hwnd, int style, const std::string& title,
+                                       const std::string& text) {
+  const std::string line = MessageBoxLine(style, title, text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  messageBoxes_.push_back({hwnd, style, title, text, now_});
+  // The box is modal and has the focus, so the Enter reaches it.
+  InputEvent key;
+  key.vk = kEnterKey;
+  key.kind = InputEvent::Kind::KeyDown;
+  Schedule(now_ + messageBoxDelay_, key);
+  key.kind = InputEvent::Kind::KeyUp;
+  Schedule(now_ + messageBoxDelay_, key);
+}
+
+}  // namespace kv::backend

@@ -1,0 +1,146 @@
+#pragma once
+// The backend of test and CI runs: virtual time, scripted input, the screen
+// composed on demand, message boxes answered by a scripted Enter, sound
+// rendered at virtual time.
+//
+// Time: Now() counts virtual milliseconds from the program's start (script
+// times use the same scale); Milliseconds() is the 32-bit clock, Now() plus a
+// start value that tests may set to probe wrap-around. Only Sleep and
+// WaitForInput advance time, and busy polling: every kBusyReadsPerMs-th clock
+// read (or Sleep(0), or wait that cannot advance) without time moving
+// advances it by 1 ms, so a loop that never sleeps still sees time pass.
+//
+// Time limit: when time would pass 60 s after the latest queued event
+// (script, Schedule, message box answer), "headless: time limit" goes to
+// stderr and rt::ProgramEnd{3} is thrown from Sleep, WaitForInput or the
+// clock read; later Sleeps and waits throw it again.
+//
+// Window images given to SetWindows must stay valid until the next
+// SetWindows: shots read them when they are due.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless_audio.h"
+#include "platform/backend/headless/script.h"
+
+namespace kv::backend {
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr uint64_t kTimeLimitMs = 60'000;
+inline constexpr int kBusyReadsPerMs = 100;
+inline constexpr int kEnterKey = 13;
+
+struct WindowInfo {
+  int32_t hwnd = 0;
+  std::string caption;
+  int x = 0, y = 0, width = 0, height = 0;
+  int z = 0;  // 0 is the topmost
+  bool focused = false;
+  bool topmost = false;
+  bool fullscreen = false;
+};
+
+struct MessageBoxRecord {
+  int32_t hwnd = 0;
+  int style = 0;
+  std::string title;
+  std::string text;
+  uint64_t openedAt = 0;  // Now() when it opened
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(int width = 1024, int height = 768);
+  ~HeadlessBackend() override;
+
+  // --- Backend -------------------------------------------------------------
+  uint32_t Milliseconds() override;
+  void Sleep(uint32_t ms) override;
+  void WaitForInput(uint32_t maxMs) override;
+  bool PollInput(InputEvent* event) override;
+  int ScreenWidth() override { return width_; }
+  int ScreenHeight() override { return height_; }
+  void SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) override;
+  void WindowChanged(int32_t, int, int, int, int) override {}
+  void Present() override {}
+  void MessageBoxOpened(int32_t hwnd, int style, const std::string& title,
+                        const std::string& text) override;
+  void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
+  void SetInputGrab(bool grab) override { inputGrabbed_ = grab; }
+  ds::AudioDevice* Audio() override { return &audio_; }
+
+  // --- driving a run -------------------------------------------------------
+  // Queues the script's events; with errors nothing is queued.
+  std::vector<ScriptError> ParseScript(std::string_view text);
+  void Queue(const std::vector<ScriptEvent>& events);
+  void Schedule(uint64_t ms, const InputEvent& event);
+  void ScheduleShot(uint64_t ms, const std::string& file);
+  void SetMessageBoxDelay(uint64_t ms) { messageBoxDelay_ = ms; }
+  void SetClock(uint32_t start);
+  void SetTimeLimitEnabled(bool enabled) { timeLimit_ = enabled; }
+  void SetBusyReadsPerMs(int reads) { busyReadsPerMs_ = reads > 0 ? reads : 1; }
+  bool OpenAudioFile(const std::string& path) { return audio_.OpenFile(path); }
+  void CaptureAudio(size_t maxFrames) { audio_.Capture(maxFrames); }
+
+  // --- observing it ----------------------------------------------------------
+  uint64_t Now() const { return now_; }
+  uint64_t Deadline() const { return lastEvent_ + kTimeLimitMs; }
+  gdi::Image ComposeScreen() const;
+  std::vector<WindowInfo> Windows() const;
+  const gdi::Image* WindowImage(int32_t hwnd) const;
+  int32_t Focus() const { return focus_; }
+  const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
+  const std::vector<int16_t>& AudioFrames() const { return audio_.Captured(); }
+  uint64_t AudioFramesRendered() const { return audio_.FramesRendered(); }
+  HeadlessAudio& AudioOutput() { return audio_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  bool InputGrabbed() const { return inputGrabbed_; }
+  size_t PendingInput() const { return inputs_.size(); }
+  int ShotsWritten() const { return shotsWritten_; }
+
+ private:
+  using Key = std::pair<uint64_t, uint64_t>;  // time, order of queueing
+
+  void Enqueue(ScriptEvent event);
+  void AdvanceTo(uint64_t target);
+  void BusyTick();
+  void TakeShotsUpTo(uint64_t ms);
+  void EndByTimeLimit();
+  void FillFromPointer(InputEvent* event);
+
+  int width_, height_;
+  uint64_t now_ = 0;
+  uint32_t clockStart_ = 0;
+  int busyReads_ = 0;
+  int busyReadsPerMs_ = kBusyReadsPerMs;
+  bool timeLimit_ = true;
+  bool timeLimitHit_ = false;
+  uint64_t lastEvent_ = 0;
+  uint64_t sequence_ = 0;
+  std::map<Key, ScriptEvent> inputs_;
+  std::map<Key, ScriptEvent> shots_;
+  int shotsWritten_ = 0;
+
+  int pointerX_, pointerY_;
+  int buttonsHeld_ = 0;
+
+  std::vector<WindowView> windows_;
+  int32_t focus_ = 0;
+  std::vector<MessageBoxRecord> messageBoxes_;
+  uint64_t messageBoxDelay_ = 0;
+  bool cursorVisible_ = true;
+  bool inputGrabbed_ = false;
+  HeadlessAudio audio_;
+};
+
+// "msgbox <style> <title>: <text>", carriage returns and line feeds shown
+// as \r and \n so that one box is one line.
+std::string MessageBoxLine(int style, const std::string& title, const std::string& text);
+
+}  // namespace kv::backend

@@ -1,0 +1,59 @@
+#pragma once
+// The input script of a headless run: one event a line, "<ms> <verb> <args>",
+// times in virtual milliseconds from the program's start, never decreasing.
+//
+//   key <vk> | keydown <vk> | keyup <vk>     vk 0..255 (key: down and up)
+//   type <text>                              rest of the line, UTF-8
+//   move <x> <y>                             screen pixels
+//   click [left|right|middle]                down and up at the pointer
+//   close                                    the OS asks the saver window to close
+//   shot <file.bmp>                          writes the composed screen
+//
+// Blank lines and lines starting with '#' are ignored.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+namespace kv::backend {
+
+// Larger times are typing errors, not plans: about 31 years of virtual time.
+inline constexpr uint64_t kMaxScriptMs = 1'000'000'000'000ull;
+// Pointer positions beyond what a 16-bit coordinate holds are rejected.
+inline constexpr int kMaxPointerCoordinate = 32767;
+inline constexpr int kMinPointerCoordinate = -32768;
+
+struct ScriptEvent {
+  enum class Action { Input, Shot };
+  uint64_t ms = 0;
+  Action action = Action::Input;
+  InputEvent input;
+  // Scripted mouse events take their buttons (and, for clicks, their
+  // position) from the pointer as it is when they are delivered.
+  bool fromPointer = false;
+  std::string file;  // Shot
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct Script {
+  std::vector<ScriptEvent> events;
+  std::vector<ScriptError> errors;
+};
+
+// Parses any bytes; a script with errors should not be run.
+Script ParseScript(std::string_view text);
+
+// "<source>:<line>: <message>"
+std::string FormatScriptError(std::string_view source, const ScriptError& error);
+
+// A token as it may be shown in a message: printable ASCII, shortened.
+std::string ShownToken(std::string_view token);
+
+}  // namespace kv::backend

@@ -1,0 +1,50 @@
+#pragma once
+// The pixel engine under DDSurface: clipped, optionally stretched and
+// colour-keyed rectangle copies between planes of pixels.
+
+#include <cstdint>
+
+#include "platform/gdi/image.h"
+
+namespace kv::dd::detail {
+
+struct Rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open, in surface coordinates
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Pixels of a surface: data[0] is the surface pixel (originX, originY);
+// clip, in surface coordinates, bounds the pixels that may be touched.
+template <class P>
+struct Plane {
+  P* data = nullptr;
+  int stride = 0;
+  int originX = 0, originY = 0;
+  Rect clip;
+  const void* identity = nullptr;  // the same value for planes sharing pixels
+
+  // The pixel (originX, y) of the surface.
+  P* Row(int y) const { return data + static_cast<std::ptrdiff_t>(y - originY) * stride; }
+  bool Valid() const { return data != nullptr && !clip.Empty(); }
+};
+
+using DstPlane = Plane<gdi::Pixel>;
+using SrcPlane = Plane<const gdi::Pixel>;
+
+// Transparent source pixels: every channel within low..high.
+struct ColourKey {
+  bool on = false;
+  gdi::Pixel low = 0, high = 0;
+};
+
+// Copies src's (sx, sy, sw, sh) onto dst's (dx, dy, dw, dh), stretched by
+// nearest neighbour, clipping both rectangles consistently; overlapping
+// planes of the same identity copy as if through a temporary. Returns the
+// destination rectangle written (empty when nothing was).
+Rect Blit(const DstPlane& dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, const SrcPlane& src,
+          int64_t sx, int64_t sy, int64_t sw, int64_t sh, const ColourKey& key);
+
+// Paints every pixel of dst's clip with colour.
+void Fill(const DstPlane& dst, gdi::Pixel colour);
+
+}  // namespace kv::dd::detail

@@ -1,0 +1,128 @@
+#include "platform/ddraw/blit.h"
+#include "platform/ddraw/ddraw.h"
+#include "platform/runtime/errors.h"
+
+namespace kv::dd {
+
+struct DDSurface::View {
+  detail::DstPlane plane;
+  ScreenTarget* target = nullptr;  // set for the primary's window
+  int32_t hwnd = 0;
+};
+
+DDSurface::DDSurface(Key, bool primary, int width, int height)
+    : primary_(primary), width_(width), height_(height) {
+  if (!primary_) image_ = gdi::Image(width, height, 0);
+}
+
+void DDClipper::SetHWnd(int32_t flags, int32_t hwnd) {
+  if (flags != 0) rt::Raise(DDERR_INVALIDPARAMS);
+  hwnd_ = hwnd;
+}
+
+void DDSurface::SetColorKey(int32_t flags, const DDColorKey& key) {
+  if ((flags & DDCKEY_SRCBLT) == 0) rt::Raise(DDERR_INVALIDPARAMS);
+  hasSrcKey_ = true;
+  srcKey_ = key;
+}
+
+int32_t DDSurface::Window() const {
+  if (clipper_ && clipper_->HWnd() != 0) return clipper_->HWnd();
+  return hwnd_;
+}
+
+// Off-screen: its own image. Primary: the window's client image, placed at
+// the window's position on the screen and clipped to the screen.
+DDSurface::View DDSurface::Access() {
+  View view;
+  if (!primary_) {
+    view.plane = {image_.pixels.data(), width_, 0, 0, {0, 0, width_, height_}, &image_};
+    return view;
+  }
+  ScreenTarget* target = GetScreenTarget();
+  const int32_t hwnd = Window();
+  if (target == nullptr || hwnd == 0) return view;
+  int wx = 0, wy = 0;
+  gdi::Image* image = target->WindowImage(hwnd, &wx, &wy);
+  if (image == nullptr || image->width <= 0 || image->height <= 0) return view;
+  const detail::Rect clip{std::max(0, wx), std::max(0, wy), std::min(width_, wx + image->width),
+                          std::min(height_, wy + image->height)};
+  view.plane = {image->pixels.data(), image->width, wx, wy, clip, image};
+  view.target = target;
+  view.hwnd = hwnd;
+  return view;
+}
+
+void DDSurface::CheckUsable() {
+  if (lost_) rt::Raise(DDERR_SURFACELOST);
+  if (busyCount_ != 0) {
+    if (busyCount_ > 0) --busyCount_;
+    rt::Raise(DDERR_SURFACEBUSY);
+  }
+}
+
+void DDSurface::Changed(const View& view, int x, int y, int w, int h) {
+  if (view.target != nullptr && w > 0 && h > 0)
+    view.target->WindowChanged(view.hwnd, x - view.plane.originX, y - view.plane.originY, w, h);
+}
+
+int32_t DDSurface::CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX, int srcY,
+                            int srcW, int srcH, bool keyed) {
+  CheckUsable();
+  if (&src != this) src.CheckUsable();
+  const View to = Access();
+  const View from = src.Access();
+  detail::ColourKey key;
+  if (keyed) {
+    key.on = true;
+    key.low = src.hasSrcKey_ ? static_cast<gdi::Pixel>(src.srcKey_.ColorSpaceLowValue) : 0;
+    key.high = src.hasSrcKey_ ? static_cast<gdi::Pixel>(src.srcKey_.ColorSpaceHighValue) : 0;
+  }
+  const detail::SrcPlane in{from.plane.data, from.plane.stride, from.plane.originX,
+                            from.plane.originY, from.plane.clip, from.plane.identity};
+  const detail::Rect r = detail::Blit(to.plane, x, y, w, h, in, srcX, srcY, srcW, srcH, key);
+  if (!r.Empty()) Changed(to, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  return DD_OK;
+}
+
+int32_t DDSurface::BltFast(int x, int y, const std::shared_ptr<DDSurface>& src, int srcX,
+                           int srcY, int srcW, int srcH, int32_t flags) {
+  if (!src) rt::Raise(DDERR_INVALIDPARAMS);
+  return CopyFrom(x, y, srcW, srcH, *src, srcX, srcY, srcW, srcH,
+                  (flags & DDBLTFAST_SRCCOLORKEY) != 0);
+}
+
+int32_t DDSurface::Blt(int x, int y, int w, int h, const std::shared_ptr<DDSurface>& src,
+                       int srcX, int srcY, int srcW, int srcH, int32_t flags, const DDBltFx*) {
+  if (!src) rt::Raise(DDERR_INVALIDPARAMS);
+  return CopyFrom(x, y, w, h, *src, srcX, srcY, srcW, srcH, (flags & DDBLT_KEYSRC) != 0);
+}
+
+void DDSurface::DrawPicture(const gdi::Picture& picture) {
+  if (!picture) rt::Raise(DDERR_INVALIDPARAMS);
+  CheckUsable();
+  const View to = Access();
+  if (!to.plane.Valid()) return;
+  detail::Fill(to.plane, 0);
+  const gdi::Image& image = *picture;
+  if (image.width > 0 && image.height > 0 &&
+      image.pixels.size() >= static_cast<size_t>(image.width) * image.height) {
+    const detail::SrcPlane in{image.pixels.data(), image.width, 0, 0,
+                              {0, 0, image.width, image.height}, &image};
+    const int x = (width_ - image.width) / 2;
+    const int y = (height_ - image.height) / 2;
+    detail::Blit(to.plane, x, y, image.width, image.height, in, 0, 0, image.width, image.height,
+                 {});
+  }
+  const detail::Rect& c = to.plane.clip;
+  Changed(to, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+}
+
+void DDSurface::Restore() {
+  if (!lost_) return;
+  lost_ = false;
+  busyCount_ = 0;
+  if (!primary_) std::fill(image_.pixels.begin(), image_.pixels.end(), 0);
+}
+
+}  // namespace kv::dd

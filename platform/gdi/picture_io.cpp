@@ -1,0 +1,117 @@
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/bmp_header.h"
+#include "platform/gdi/gdi.h"
+#include "platform/runtime/errors.h"
+
+namespace kv::gdi {
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Picture FromSurface(SDL_Surface* loaded) {
+  SurfacePtr owned(loaded);
+  SurfacePtr xrgb(SDL_ConvertSurfaceFormat(owned.get(), SDL_PIXELFORMAT_RGB888, 0));
+  if (!xrgb) rt::Raise(rt::kErrInvalidPicture);
+  auto img = std::make_shared<Image>(xrgb->w, xrgb->h);
+  const auto* base = static_cast<const uint8_t*>(xrgb->pixels);
+  for (int y = 0; y < xrgb->h; ++y) {
+    const auto* row = reinterpret_cast<const Pixel*>(base + static_cast<size_t>(y) * xrgb->pitch);
+    Pixel* out = img->Row(y);
+    for (int x = 0; x < xrgb->w; ++x) out[x] = row[x] & 0x00FFFFFFu;
+  }
+  return img;
+}
+
+}  // namespace
+
+Picture LoadPictureMemory(const void* data, size_t size) {
+  // Checked before SDL sees the bytes: its loader allocates the whole surface
+  // from the header's dimensions before it finds out the data is short.
+  if (data == nullptr || !PlausibleBmp(static_cast<const uint8_t*>(data), size)) {
+    rt::Raise(rt::kErrInvalidPicture);
+  }
+  if (size > static_cast<size_t>(INT32_MAX)) rt::Raise(rt::kErrInvalidPicture);
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) rt::Raise(rt::kErrOutOfMemory);
+  SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+  if (!loaded) rt::Raise(rt::kErrInvalidPicture);
+  return FromSurface(loaded);
+}
+
+Picture LoadPictureFile(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) rt::Raise(rt::kErrFileNotFound);
+  if (std::filesystem::is_directory(status)) rt::Raise(rt::kErrInvalidPicture);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) rt::Raise(rt::kErrInvalidPicture);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  if (in.bad()) rt::Raise(rt::kErrInvalidPicture);
+  return LoadPictureMemory(bytes.data(), bytes.size());
+}
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xFFFFu);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+bool SaveBmp24(const Image& img, const std::string& path) {
+  if (img.width < 0 || img.height < 0) return false;
+  const uint32_t stride = (static_cast<uint32_t>(img.width) * 3u + 3u) & ~3u;
+  const uint32_t dataSize = stride * static_cast<uint32_t>(img.height);
+  std::vector<uint8_t> out;
+  out.reserve(54 + dataSize);
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, 54 + dataSize);
+  Put32(out, 0);
+  Put32(out, 54);          // pixel data offset
+  Put32(out, 40);          // info header size
+  Put32(out, static_cast<uint32_t>(img.width));
+  Put32(out, static_cast<uint32_t>(img.height));  // positive: rows stored bottom-up
+  Put16(out, 1);           // planes
+  Put16(out, 24);          // bits per pixel
+  Put32(out, 0);           // uncompressed
+  Put32(out, dataSize);
+  Put32(out, 3780);        // 96 dpi in pixels per metre
+  Put32(out, 3780);
+  Put32(out, 0);
+  Put32(out, 0);
+  for (int y = img.height - 1; y >= 0; --y) {
+    const Pixel* row = img.Row(y);
+    for (int x = 0; x < img.width; ++x) {
+      out.push_back(static_cast<uint8_t>(row[x]));
+      out.push_back(static_cast<uint8_t>(row[x] >> 8));
+      out.push_back(static_cast<uint8_t>(row[x] >> 16));
+    }
+    out.resize(out.size() + (stride - static_cast<uint32_t>(img.width) * 3u), 0);
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  file.close();
+  return static_cast<bool>(file);
+}
+
+}  // namespace kv::gdi

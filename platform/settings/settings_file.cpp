@@ -1,0 +1,145 @@
+#include "platform/settings/settings_file.h"
+
+#include "platform/settings/settings_escape.h"
+
+namespace kv::settings {
+namespace {
+
+constexpr size_t kNone = std::string::npos;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string KeyLine(std::string_view key, std::string_view value) {
+  return EscapeName(key) + "=" + EscapeValue(value);
+}
+
+}  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+SettingsFile::Line SettingsFile::ParseLine(std::string_view raw, const std::string& section) {
+  Line line;
+  line.raw = std::string(raw);
+  std::string_view content = raw;
+  if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+  std::string_view trimmed = Trim(content);
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return line;
+  if (trimmed.front() == '[') {
+    if (trimmed.size() >= 2 && trimmed.back() == ']') {
+      line.kind = Kind::Header;
+      line.name = UnescapeName(Trim(trimmed.substr(1, trimmed.size() - 2)));
+    }
+    return line;
+  }
+  size_t eq = content.find('=');
+  if (eq == kNone) return line;
+  line.kind = Kind::Key;
+  line.name = UnescapeName(Trim(content.substr(0, eq)));
+  line.value = UnescapeValue(content.substr(eq + 1));
+  line.section = section;
+  return line;
+}
+
+SettingsFile SettingsFile::Parse(std::string_view bytes) {
+  SettingsFile file;
+  std::string section;
+  while (!bytes.empty()) {
+    size_t end = bytes.find('\n');
+    std::string_view raw = bytes.substr(0, end);
+    file.lines_.push_back(ParseLine(raw, section));
+    if (file.lines_.back().kind == Kind::Header) section = file.lines_.back().name;
+    bytes.remove_prefix(end == kNone ? bytes.size() : end + 1);
+  }
+  return file;
+}
+
+size_t SettingsFile::FindKey(std::string_view section, std::string_view key) const {
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    if (l.kind == Kind::Key && SameName(l.name, key) && SameName(l.section, section)) return i;
+  }
+  return kNone;
+}
+
+size_t SettingsFile::InsertPosition(std::string_view section) const {
+  size_t i = 0;
+  if (!section.empty()) {
+    while (i < lines_.size() && !(lines_[i].kind == Kind::Header && SameName(lines_[i].name, section))) {
+      ++i;
+    }
+    if (i == lines_.size()) return kNone;
+    ++i;
+  }
+  size_t at = i;
+  for (; i < lines_.size() && lines_[i].kind != Kind::Header; ++i) {
+    if (lines_[i].kind == Kind::Key) at = i + 1;
+  }
+  return at;
+}
+
+std::optional<std::string> SettingsFile::Get(std::string_view section, std::string_view key) const {
+  size_t i = FindKey(section, key);
+  if (i == kNone) return std::nullopt;
+  return lines_[i].value;
+}
+
+void SettingsFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+  size_t found = FindKey(section, key);
+  if (found != kNone) {
+    Line& l = lines_[found];
+    // Keep the name as first written and the line's own line end.
+    bool crlf = !l.raw.empty() && l.raw.back() == '\r';
+    l.raw = KeyLine(l.name, value) + (crlf ? "\r" : "");
+    l.value = std::string(value);
+    return;
+  }
+  Line line;
+  line.kind = Kind::Key;
+  line.name = std::string(key);
+  line.value = std::string(value);
+  line.section = std::string(section);
+  line.raw = KeyLine(key, value);
+  size_t at = InsertPosition(section);
+  if (at == kNone) {
+    Line header;
+    header.kind = Kind::Header;
+    header.name = std::string(section);
+    header.raw = "[" + EscapeName(section) + "]";
+    lines_.push_back(std::move(header));
+    at = lines_.size();
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+std::string SettingsFile::Serialize() const {
+  std::string out;
+  for (const Line& l : lines_) {
+    out += l.raw;
+    out += '\n';
+  }
+  return out;
+}
+
+std::vector<SettingsFile::Entry> SettingsFile::Entries() const {
+  std::vector<Entry> entries;
+  for (const Line& l : lines_) {
+    if (l.kind == Kind::Key) entries.push_back({l.section, l.name, l.value});
+  }
+  return entries;
+}
+
+}  // namespace kv::settings

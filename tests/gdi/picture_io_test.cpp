@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/gdi/gdi.h"
+#include "platform/runtime/errors.h"
+#include "tests/gdi/bmp_fixture.h"
+
+namespace kv::gdi {
+namespace {
+
+using test::Bytes;
+
+int32_t LoadError(const std::string& path) {
+  try {
+    LoadPictureFile(path);
+  } catch (const rt::RuntimeError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+int32_t MemoryError(const Bytes& b) {
+  try {
+    LoadPictureMemory(b.data(), b.size());
+  } catch (const rt::RuntimeError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+const std::vector<uint32_t> kRgb3x2 = {0xFF0000, 0x00FF00, 0x0000FF,
+                                       0x102030, 0xFFFFFF, 0x000000};
+
+TEST(LoadPicture, MissingFileIsFileNotFound) {
+  EXPECT_EQ(LoadError(test::TempPath("no_such_picture.bmp")), rt::kErrFileNotFound);
+  EXPECT_EQ(LoadError(""), rt::kErrFileNotFound);
+}
+
+TEST(LoadPicture, TwentyFourBitFileGivesItsPixels) {
+  for (bool topDown : {false, true}) {
+    const std::string path = test::TempPath("rgb24.bmp");
+    test::WriteFile(path, test::Bmp24(3, 2, kRgb3x2, topDown));
+    const Picture pic = LoadPictureFile(path);
+    ASSERT_EQ(pic->width, 3);
+    ASSERT_EQ(pic->height, 2);
+    EXPECT_EQ(pic->pixels, std::vector<Pixel>(kRgb3x2.begin(), kRgb3x2.end())) << topDown;
+  }
+}
+
+TEST(LoadPicture, PalettisedFileGivesItsColours) {
+  const Bytes bmp = test::Bmp8(5, 2, {0x000000, 0x808000, 0xC0C0C0, 0xFF00FF},
+                               {3, 2, 1, 0, 3, 0, 0, 2, 2, 1});
+  const Picture pic = LoadPictureMemory(bmp.data(), bmp.size());
+  ASSERT_EQ(pic->width, 5);
+  EXPECT_EQ(pic->pixels, (std::vector<Pixel>{0xFF00FF, 0xC0C0C0, 0x808000, 0, 0xFF00FF, 0, 0,
+                                             0xC0C0C0, 0xC0C0C0, 0x808000}));
+}
+
+TEST(LoadPicture, BrokenBytesAreAnInvalidPicture) {
+  const Bytes good = test::Bmp24(3, 2, kRgb3x2);
+  Bytes truncated(good.begin(), good.end() - 8);
+  Bytes headerOnly(good.begin(), good.begin() + 30);
+  Bytes garbage = {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+  Bytes text(std::begin("not a picture at all, just words"), std::end("not a picture at all, just words"));
+  Bytes huge = good;
+  huge[18] = 0x00, huge[19] = 0x00, huge[20] = 0x01, huge[21] = 0x00;  // 65536 wide
+  Bytes negativeWidth = good;
+  negativeWidth[21] = 0xFF;
+  for (const Bytes* b : {&truncated, &headerOnly, &garbage, &text, &huge, &negativeWidth}) {
+    EXPECT_EQ(MemoryError(*b), rt::kErrInvalidPicture) << b->size();
+  }
+  EXPECT_EQ(MemoryError(Bytes{}), rt::kErrInvalidPicture);
+}
+
+TEST(LoadPicture, TruncatedOrGarbageFileIsAnInvalidPicture) {
+  const Bytes good = test::Bmp8(4, 4, {0, 0xFFFFFF}, Bytes(16, 1));
+  const std::string cut = test::TempPath("cut.bmp"), junk = test::TempPath("junk.bmp");
+  test::WriteFile(cut, Bytes(good.begin(), good.begin() + static_cast<long>(good.size()) - 5));
+  test::WriteFile(junk, Bytes(300, 0x5A));
+  EXPECT_EQ(LoadError(cut), rt::kErrInvalidPicture);
+  EXPECT_EQ(LoadError(junk), rt::kErrInvalidPicture);
+  EXPECT_EQ(LoadError(std::filesystem::temp_directory_path().string()), rt::kErrInvalidPicture);
+}
+
+TEST(SaveBmp24, WhatIsSavedLoadsBackTheSame) {
+  for (int w : {1, 2, 3, 4, 5}) {  // every row padding
+    Image img(w, 3);
+    for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<Pixel>(i * 0x0A0B0C);
+    for (auto& p : img.pixels) p &= 0xFFFFFF;
+    const std::string path = test::TempPath("saved.bmp");
+    ASSERT_TRUE(SaveBmp24(img, path));
+    const Picture back = LoadPictureFile(path);
+    EXPECT_EQ(back->width, w);
+    EXPECT_EQ(back->height, 3);
+    EXPECT_EQ(back->pixels, img.pixels) << w;
+    EXPECT_EQ(test::ReadFile(path).size(), 54u + static_cast<size_t>((w * 3 + 3) / 4 * 4) * 3);
+  }
+}
+
+TEST(SaveBmp24, UnwritablePathFails) {
+  EXPECT_FALSE(SaveBmp24(Image(2, 2), test::TempPath("no_dir/x.bmp")));
+}
+
+}  // namespace
+}  // namespace kv::gdi
