@@ -7,7 +7,8 @@ namespace kv::maker {
 inline constexpr const char* kSupportEmail = "support@example.org";
 inline constexpr const char* kWebPage = "https://www.example.org/kravex/";
 inline constexpr const char* kDriverSite = "https://drivers.example.org/";
-inline constexpr const char* kAuthorName = "The Author";
+inline constexpr const char* kAuthorName = "the author";
+inline constexpr const char* kMakerName = "Example Software";
 inline constexpr const char* kAuthorStreet = "123 Example Street";
 inline constexpr const char* kAuthorTown = "Exampletown, EX 00000";
 

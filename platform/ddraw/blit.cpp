@@ -50,20 +50,22 @@ bool Transparent(Pixel p, const ColourKey& key) {
   return true;
 }
 
-void CopyRowScaled(Pixel* out, const Pixel* in, const std::vector<int>& map) {
+void CopyRowScaled(Pixel* __restrict out, const Pixel* __restrict in, const std::vector<int>& map) {
   const size_t n = map.size();
-  const int* m = map.data();
+  const int* __restrict m = map.data();
   for (size_t j = 0; j < n; ++j) out[j] = in[m[j]];
 }
 
-void CopyRowKeyed(Pixel* out, const Pixel* in, const std::vector<int>& map, const ColourKey& key) {
+void CopyRowKeyed(Pixel* __restrict out, const Pixel* __restrict in, const std::vector<int>& map,
+                  const ColourKey& key) {
   const size_t n = map.size();
-  const int* m = map.data();
+  const int* __restrict m = map.data();
   if (key.low == key.high) {
     const Pixel k = key.low & 0xFFFFFFu;
+    // Branch-free select: sprite sheets mix key and colour unpredictably.
     for (size_t j = 0; j < n; ++j) {
       const Pixel p = in[m[j]];
-      if ((p & 0xFFFFFFu) != k) out[j] = p;
+      out[j] = (p & 0xFFFFFFu) != k ? p : out[j];
     }
     return;
   }

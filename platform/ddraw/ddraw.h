@@ -133,7 +133,7 @@ class DDSurface {
   // DDBLT_KEYSRC skips source pixels matching src's colour key (black when
   // src has none). fx may be null; it carries nothing.
   int32_t Blt(int x, int y, int w, int h, const std::shared_ptr<DDSurface>& src, int srcX,
-              int srcY, int srcW, int srcH, int32_t flags, const DDBltFx* fx);
+              int srcY, int srcW, int srcH, int32_t flags, const DDBltFx* fx = nullptr);
   // Clears the surface to black and paints the picture centred on it,
   // unscaled, clipped to the surface.
   void DrawPicture(const gdi::Picture& picture);

@@ -8,7 +8,13 @@
 namespace kv::ds {
 namespace {
 std::unique_lock<std::mutex> Locked() { return std::unique_lock(GlobalMixer().Lock()); }
+std::function<void()>& PollHook() {
+  static std::function<void()> hook;
+  return hook;
+}
 }  // namespace
+
+void SetStatusPollHook(std::function<void()> hook) { PollHook() = std::move(hook); }
 
 DSBuffer::DSBuffer(Key, std::shared_ptr<const SoundData> data, std::shared_ptr<Session> session)
     : data_(std::move(data)), session_(std::move(session)), voice_(std::make_shared<Voice>()) {
@@ -19,6 +25,7 @@ DSBuffer::DSBuffer(Key, std::shared_ptr<const SoundData> data, std::shared_ptr<S
 DSBuffer::~DSBuffer() { GlobalMixer().Remove(voice_.get()); }
 
 int32_t DSBuffer::GetStatus() const {
+  if (PollHook()) PollHook()();
   auto lock = Locked();
   if (voice_->lost) return DSBSTATUS_BUFFERLOST;
   if (!voice_->playing) return 0;

@@ -12,6 +12,7 @@
 // makes it playable again as it was.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ struct SoundData {
 // Loads a wave file and converts it to kMixRate stereo 16-bit. Backslashes
 // in path are directory separators.
 std::shared_ptr<const SoundData> LoadWave(const std::string& path);
+
+// Called at the start of every GetStatus, outside any lock: a backend whose
+// time is virtual lets time (and so the mixer) advance while the program
+// polls a sound for its end. Empty by default.
+void SetStatusPollHook(std::function<void()> hook);
 
 struct Voice;
 class Session;

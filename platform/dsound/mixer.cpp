@@ -67,8 +67,9 @@ void Mixer::Render(int16_t* interleaved, int frames) {
 }
 
 Mixer& GlobalMixer() {
-  static Mixer mixer;
-  return mixer;
+  // Never destroyed: buffers held by other statics may outlive it otherwise.
+  static Mixer* mixer = new Mixer;
+  return *mixer;
 }
 
 }  // namespace kv::ds

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/dsound/dsound.h"
@@ -19,7 +21,7 @@ std::string HostPath(std::string path) {
   return path;
 }
 
-void CheckFile(const std::string& path) {
+std::string ReadFile(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
@@ -28,6 +30,31 @@ void CheckFile(const std::string& path) {
   const auto size = fs::file_size(path, ec);
   if (ec) rt::Raise(rt::kErrPathFileAccess);
   if (size > static_cast<uintmax_t>(kMaxWaveFileBytes)) rt::Raise(DSERR_OUTOFMEMORY);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) rt::Raise(rt::kErrPathFileAccess);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+uint32_t Le32(const std::string& b, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+
+// The loader allocates what a chunk header claims before it finds the file
+// shorter; a claim past the end is a truncated file, refused up front.
+void RefuseClaimsPastTheEnd(const std::string& bytes) {
+  if (bytes.size() < 12) rt::Raise(DSERR_BADFORMAT);
+  if (bytes.compare(0, 4, "RIFF") != 0) return;  // the loader rejects it itself
+  const uint64_t end = static_cast<uint64_t>(Le32(bytes, 4)) + 8;
+  if (end > bytes.size()) rt::Raise(DSERR_BADFORMAT);
+  uint64_t pos = 12;
+  while (pos + 8 <= end) {
+    const uint64_t length = Le32(bytes, static_cast<size_t>(pos) + 4);
+    if (length > end - pos - 8) rt::Raise(DSERR_BADFORMAT);
+    pos += 8 + length + (length & 1);
+  }
 }
 
 // A truncated or inconsistent file must fail instead of playing a part.
@@ -45,6 +72,7 @@ struct SdlFree {
 };
 
 std::shared_ptr<const SoundData> Convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len) {
+  if (data == nullptr || len == 0) rt::Raise(DSERR_INVALIDPARAM);  // no sound to hold
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixRate) <
       0)
@@ -70,10 +98,10 @@ std::shared_ptr<const SoundData> Convert(const SDL_AudioSpec& spec, const Uint8*
 }  // namespace
 
 std::shared_ptr<const SoundData> LoadWave(const std::string& path) {
-  const std::string host = HostPath(path);
-  CheckFile(host);
-  SDL_RWops* rw = SDL_RWFromFile(host.c_str(), "rb");
-  if (rw == nullptr) rt::Raise(rt::kErrPathFileAccess);
+  const std::string bytes = ReadFile(HostPath(path));
+  RefuseClaimsPastTheEnd(bytes);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw == nullptr) rt::Raise(DSERR_OUTOFMEMORY);
   StrictLoading();
   SDL_AudioSpec spec;
   Uint8* raw = nullptr;

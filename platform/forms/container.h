@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/constants.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/image.h"
 

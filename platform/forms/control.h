@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/forms/constants.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/image.h"
 
@@ -103,6 +104,10 @@ class Control {
   virtual void KeyUpAction(int keyCode, int shift);
   virtual void TextAction(int keyAscii);
   virtual void FocusChanged();
+  // The font (own or inherited) changed: kinds that size to their text refit.
+  virtual void TextMetricsChanged() {}
+  // The control's size changed.
+  virtual void Resized() {}
   // A container kind returns itself so that its children are reached.
   virtual Container* AsContainer() { return nullptr; }
   // The scale of mouse coordinates given to this control's handlers.

@@ -127,6 +127,8 @@ class Form : public Container {
   void Relayout();
   void InvalidateWindow();
   void AddDamage(const gdi::Rect& windowPixels);
+  void UnloadWith(int unloadMode);
+  void FinishUnload();
 
   std::string caption_;
   float left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;

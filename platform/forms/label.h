@@ -30,6 +30,7 @@ class Label : public TextControl {
  protected:
   void Paint(gdi::Image& canvas) override;
   void MouseUpAction(int button, int x, int y, bool inside) override;
+  void TextMetricsChanged() override;
 
  private:
   void FitToText();

@@ -3,7 +3,7 @@
 // that can hold other controls. BorderStyle 1 gives a sunken 3-D border of
 // 2 pixels (the client area lies inside it), 0 none. AutoSize sizes the box
 // to its Picture. Mouse events arrive in its own ScaleMode, relative to the
-// client area. Picture boxes take the focus only when TabStop is set.
+// client area. Picture boxes never take the focus.
 
 #include "platform/forms/container.h"
 #include "platform/forms/control.h"
@@ -29,6 +29,7 @@ class PictureBox : public Control, public Container {
   void Paint(gdi::Image& canvas) override;
   Container* AsContainer() override { return this; }
   float MouseScale() const override;
+  void Resized() override;
   gdi::Rect ClientRectInWindow() const override;
   bool ShownInWindow() const override;
 

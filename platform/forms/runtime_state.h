@@ -12,6 +12,7 @@
 #include "platform/forms/caption_locks.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
+#include "platform/forms/form_slot.h"
 #include "platform/forms/timer.h"
 
 namespace kv::forms::detail {
@@ -145,6 +146,8 @@ struct Access {
   static std::function<void()>& BeforeModalLoop(Form& f) { return f.beforeModalLoop_; }
   static void AddDamage(Form& f, const gdi::Rect& r) { f.AddDamage(r); }
   static void Relayout(Form& f) { f.Relayout(); }
+  static void UnloadWith(Form& f, int mode) { f.UnloadWith(mode); }
+  static void TextMetricsChanged(Control& c) { c.TextMetricsChanged(); }
   static void InvalidateClient(Container& c, const gdi::Rect& r) { c.InvalidateClient(r); }
 
   static bool CanTakeFocus(const Control& c);

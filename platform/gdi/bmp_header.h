@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gdi/gdi.h"
+
 namespace kv::gdi {
 
-inline constexpr int kMaxPictureSide = 16384;
-inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;  // 256 MiB as XRGB
-
-// False when the bytes cannot hold a bitmap whose dimensions stay within the
-// limits above and, for uncompressed pixels, whose pixel rows are all present.
+// False when the bytes cannot hold a bitmap whose dimensions stay within
+// kMaxPictureSide and kMaxPicturePixels and, for uncompressed pixels, whose
+// pixel rows are all present.
 bool PlausibleBmp(const uint8_t* data, size_t size);
 
 }  // namespace kv::gdi

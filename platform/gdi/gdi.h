@@ -77,8 +77,12 @@ void FillRect(Image& img, const Rect& r, Pixel p);
 void PaintPicture(Image& dest, const Image& src, const Rect& destRect, const Rect& srcRect);
 void PaintPicture(Image& dest, const Image& src, int x, int y);
 
-// Loads a Windows bitmap through SDL's loader. Raises run-time error 53 when
-// the file does not exist, 481 when it is not a readable picture.
+// Loads a Windows bitmap through SDL's loader. Backslashes in path are
+// directory separators. Raises run-time error 53 when the file does not
+// exist, 481 when it is not a readable picture (or is wider or taller than
+// kMaxPictureSide, or has more than kMaxPicturePixels in all).
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;  // 256 MiB as pixels
 Picture LoadPictureFile(const std::string& path);
 // The same for bytes in memory (the program's carried resources).
 Picture LoadPictureMemory(const void* data, size_t size);

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -50,7 +51,10 @@ Picture LoadPictureMemory(const void* data, size_t size) {
   return FromSurface(loaded);
 }
 
-Picture LoadPictureFile(const std::string& path) {
+Picture LoadPictureFile(const std::string& programPath) {
+  // The program builds its paths with backslashes.
+  std::string path = programPath;
+  std::replace(path.begin(), path.end(), '\\', '/');
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) rt::Raise(rt::kErrFileNotFound);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@ class DSTest : public ::testing::Test {
   }
   void TearDown() override {
     Faults::Reset();
+    SetStatusPollHook(nullptr);
     ds.reset();
     SetAudioDevice(nullptr);
     std::filesystem::remove_all(dir);

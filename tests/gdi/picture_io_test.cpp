@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/gdi/gdi.h"
@@ -46,6 +47,14 @@ TEST(LoadPicture, TwentyFourBitFileGivesItsPixels) {
     ASSERT_EQ(pic->height, 2);
     EXPECT_EQ(pic->pixels, std::vector<Pixel>(kRgb3x2.begin(), kRgb3x2.end())) << topDown;
   }
+}
+
+TEST(LoadPicture, BackslashesAreDirectorySeparators) {
+  const std::string path = test::TempPath("slashed.bmp");
+  test::WriteFile(path, test::Bmp24(3, 2, kRgb3x2));
+  std::string windowsStyle = path;
+  std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+  EXPECT_EQ(LoadPictureFile(windowsStyle)->width, 3);
 }
 
 TEST(LoadPicture, PalettisedFileGivesItsColours) {

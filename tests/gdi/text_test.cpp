@@ -55,6 +55,15 @@ TEST(MeasureText, BoldIsWiderAndLargerIsTaller) {
   EXPECT_EQ(MeasureText(Font{}, "").w, 0);
 }
 
+TEST(FontFace, BoldComesFromABoldFaceOrIsSynthesised) {
+  const FontFace regular = FindFontFace("MS Sans Serif", false);
+  const FontFace bold = FindFontFace("MS Sans Serif", true);
+  ASSERT_FALSE(regular.file.empty()) << "this machine should have a scalable sans font";
+  EXPECT_FALSE(regular.syntheticBold);
+  EXPECT_TRUE(bold.file != regular.file || bold.syntheticBold);
+  EXPECT_EQ(FindFontFace("ms sans serif", true).file, bold.file);
+}
+
 TEST(MeasureWrappedText, WrapsMultiLineLabelsWithinTheirBoxes) {
   const Font bold{"MS Sans Serif", 8.25, true};
   const Font regular{"MS Sans Serif", 9.75, false};

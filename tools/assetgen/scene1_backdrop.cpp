@@ -17,15 +17,19 @@ constexpr int kFloorTop = 446;  // where the back wall meets the courtyard floor
 constexpr int kTowerX = 698;    // left face of the right-hand tower
 
 void Sky(Canvas& c) {
-  c.ForEach(0, 0, kW, 320, [](int x, int y, Pixel) {
+  // A veiled moon high on the left; the clouds pass in front of it.
+  Canvas moon(kW, 320, 0);
+  moon.RadialGlow(150, 62, 110, Rgb(60, 64, 90), 1.0);
+  moon.Circle(150, 62, 12, Rgb(200, 200, 215));
+  c.ForEach(0, 0, kW, 320, [&moon](int x, int y, Pixel) {
     double t = y / 320.0;
-    Pixel base = Mix(Rgb(8, 7, 18), Rgb(58, 26, 44), t * t);
+    Pixel base = AddRgb(Mix(Rgb(8, 7, 18), Rgb(58, 26, 44), t * t), moon.Get(x, y));
     // Storm clouds: warped fBm, heavier towards the horizon, lit from below
     // by the fires in the courtyard.
     double wx = x * 0.0055, wy = y * 0.016;
     double warp = Fbm(11, wx * 0.7, wy * 0.7, 3);
     double d = Fbm(12, wx + warp * 1.6, wy + warp * 0.9, 5);
-    double cover = std::clamp((d - 0.42) * 3.2, 0.0, 1.0);
+    double cover = std::clamp((d - 0.40) * 3.4, 0.0, 1.0);
     double rim = std::clamp((d - 0.55) * 5.0, 0.0, 1.0);
     Pixel cloud = Mix(Rgb(26, 24, 42), Rgb(74, 44, 62), t);
     cloud = Mix(cloud, Rgb(112, 96, 132), rim * (1 - t) * 0.45);
@@ -33,9 +37,6 @@ void Sky(Canvas& c) {
     double streak = Fbm(13, x * 0.03, y * 0.004, 2);
     return Scale(p, 0.9 + 0.2 * streak);
   });
-  // A veiled moon high on the left, barely breaking through.
-  c.RadialGlow(150, 62, 90, Rgb(40, 44, 64), 0.8);
-  c.Ellipse(150, 62, 11, 11, Rgb(150, 150, 170), 0.35);
 }
 
 void Mountains(Canvas& c) {
@@ -163,29 +164,44 @@ void Brazier(Canvas& c) {
   c.Rect(760, 560, 40, 8, Rgb(66, 54, 54));
 }
 
-void Floor(Canvas& c) {
+// Flagstone id at a floor pixel: rows recede towards the gate, each row's
+// joints offset and its stones of uneven width.
+int64_t StoneId(double x, double y) {
   constexpr double kVx = 408, kVy = 360;  // vanishing point beyond the gate
+  double dy = std::max(y - kVy, 1.0);
+  double z = 2000.0 / dy;
+  double u = (x - kVx) / dy * 10.0;
+  int row = static_cast<int>(std::floor(z / 1.25));
+  double off = Hash01(71, row) * 3.0;
+  double w = 2.2 + 0.8 * Hash01(72, row);
+  int col = static_cast<int>(std::floor((u + off) / w + 0.3 * (ValueNoise(73, u * 0.7, row) - 0.5)));
+  return static_cast<int64_t>(row) * 100000 + col;
+}
+
+void Floor(Canvas& c) {
   c.ForEach(0, kFloorTop, kW, kH - kFloorTop, [&](int x, int y, Pixel) {
-    double dy = y - kVy;
-    double depth = 900.0 / dy;               // rows of flagstones recede
-    double u = (x - kVx) / dy * 8.0;         // columns fan out from the gate
-    double row = depth, col = u + (static_cast<int>(std::floor(row)) & 1) * 0.5;
-    double fr = row - std::floor(row), fc = col - std::floor(col);
-    double joint_w = 0.06 + 0.3 / dy;
-    bool joint = fr < joint_w * 2.0 || fc < joint_w;
-    int ir = static_cast<int>(std::floor(row)), ic = static_cast<int>(std::floor(col));
-    double v = 0.8 + 0.35 * Hash01(71, ir, ic) + 0.3 * (Fbm(72, x * 0.06, y * 0.12, 3) - 0.5);
-    Pixel stone = Scale(Rgb(56, 48, 50), v);
-    Pixel p = joint ? Rgb(18, 14, 16) : stone;
+    int64_t id = StoneId(x + 0.5, y + 0.5);
+    bool joint = id != StoneId(x + 1.5, y + 0.5) || id != StoneId(x + 0.5, y + 1.5);
     double near = (y - kFloorTop) / double(kH - kFloorTop);
-    return Scale(p, 0.55 + 0.55 * near);
+    if (joint) return Scale(Rgb(16, 12, 14), 0.7 + 0.5 * near);
+    auto a = static_cast<int32_t>(id % 100000), b = static_cast<int32_t>(id / 100000);
+    double v = 0.75 + 0.4 * Hash01(74, a, b) + 0.35 * (Fbm(75, x * 0.05, y * 0.11, 4) - 0.5);
+    // Worn, lighter upper edge of each stone.
+    if (StoneId(x + 0.5, y - 1.5) != id) v *= 1.2;
+    Pixel stone = Scale(Mix(Rgb(58, 50, 54), Rgb(66, 56, 50), Hash01(76, a, b)), v);
+    return Scale(stone, 0.5 + 0.6 * near);
   });
   // Where the floor meets the wall, a line of shadow.
   c.Rect(0, kFloorTop, kTowerX, 4, Rgb(16, 12, 14), 0.7);
   // A worn path the runner takes from the left edge to the gate.
   c.Polygon({{0, 470}, {0, 560}, {120, 540}, {300, 480}, {392, 450}, {424, 450}, {330, 470},
              {150, 520}, {40, 540}},
-            Rgb(96, 84, 80), 0.18);
+            Rgb(96, 84, 80), 0.14);
+  // Puddles that catch the fire light.
+  c.Ellipse(300, 560, 40, 7, Rgb(30, 20, 24), 0.6);
+  c.Ellipse(300, 559, 30, 4, Rgb(120, 60, 30), 0.25);
+  c.Ellipse(520, 505, 22, 4, Rgb(30, 20, 24), 0.6);
+  c.Ellipse(522, 504, 16, 2.5, Rgb(140, 70, 30), 0.3);
 }
 
 void LavaPit(Canvas& c) {

@@ -46,26 +46,37 @@ void PaintDrops(Canvas& c, int k) {
   }
 }
 
+// Molten rock, by how deep inside the shape a pixel is (d < 0 inside).
+Pixel Molten(double d, double crust) {
+  double heat = std::clamp(-d / 7.0, 0.0, 1.0);
+  Pixel p = Mix(Rgb(150, 24, 2), Rgb(255, 128, 12), std::min(1.0, heat * 1.6));
+  p = Mix(p, Rgb(255, 236, 140), std::clamp(heat * 1.8 - 0.9, 0.0, 1.0));
+  return Mix(p, Rgb(96, 18, 4), crust);
+}
+
+// The column: a noisy stem from the pit with a bulging head on top. As it
+// falls back the head drops and the stem breaks into gobbets.
 void PaintColumn(Canvas& c, int k) {
   double h = ColumnHeight(k);
   if (h <= 0) return;
   double falling = k > 11 ? (k - 11) / 9.0 : 0.0;
-  FlameStyle s;
-  s.cx = kPitX;
-  s.base_y = kPitY + 2;
-  s.half_w = 11 + 5 * falling;
-  s.height = h;
-  s.turbulence = 0.28 + 0.3 * falling;
-  s.scale = 2.0;
-  s.seed = 311;
-  PaintFlame(c, s, k, kBurstFrames);
-  // A dark crust forming on the outside as it cools.
+  double top = kPitY - h;
+  double head_r = 9 + 4 * std::sin(std::min(1.0, h / 140.0) * M_PI / 2) - 3 * falling;
   c.ForEach(0, 0, c.Width(), c.Height(), [&](int x, int y, Pixel p) {
-    if (y > kPitY || std::fabs(x + 0.5 - kPitX) > s.half_w * 1.3) return p;
-    double n = Fbm(312, x * 0.25, y * 0.12 + k * 0.7, 3);
-    double v = (kPitY - y) / std::max(h, 1.0);
-    if (v > 1.05 || n < 0.62 - 0.1 * falling) return p;
-    return Luma(p) > 120 ? Mix(p, Rgb(70, 20, 8), 0.5) : p;
+    double px = x + 0.5, py = y + 0.5;
+    if (py > kPitY + 3) return p;
+    double v = std::clamp((kPitY - py) / std::max(h, 1.0), 0.0, 1.0);
+    double sway = 3.0 * std::sin(py * 0.06 + k * 0.5) * v;
+    double stem_w = (8.5 - 3.5 * v) * (1 - 0.5 * falling) + 2.0;
+    double d_stem = py < top ? 1e9 : std::fabs(px - kPitX - sway) - stem_w;
+    double d_head = std::hypot(px - kPitX - sway, py - top) - head_r;
+    double n = Fbm(311, px * 0.22, py * 0.09 + k * 0.8, 3);
+    double d = std::min(d_stem, d_head) + (n - 0.5) * 6.0;
+    // Breaking apart on the way down.
+    if (falling > 0 && Fbm(313, px * 0.1, py * 0.07 - k * 1.7, 2) < falling * 0.55) d += 6;
+    if (d > 0.5) return p;
+    double crust = std::clamp((Fbm(312, px * 0.3, py * 0.15 + k, 3) - 0.6) * 3.0, 0.0, 0.6);
+    return Mix(p, Molten(d, crust), std::clamp(0.5 - d, 0.0, 1.0));
   });
 }
 

@@ -11,7 +11,7 @@ namespace assetgen::scene1 {
 namespace {
 
 constexpr double kThigh = 27, kShin = 28, kUpper = 17, kFore = 16, kSpine = 33;
-constexpr double kGround = 116;
+constexpr double kGround = 111;
 
 struct Pose {
   Point hip;
@@ -74,7 +74,7 @@ void Gun(Canvas& c, const Pose& p, bool outline) {
   c.Line(back.x, back.y, tip.x, tip.y, col, outline ? 7.5 : 5);
   if (!outline) c.Line(back.x, back.y - 1, tip.x, tip.y - 1, Rgb(120, 124, 136), 1.2);
   if (!outline && p.flash) {
-    c.RadialGlow(tip.x + ca * 5, tip.y + sa * 5, 14, Rgb(255, 200, 80), 1.6);
+    c.RadialGlow(tip.x + ca * 5, tip.y + sa * 5, 11, Rgb(255, 200, 80), 1.6);
     c.Ellipse(tip.x + ca * 6, tip.y + sa * 6, 6, 4, Rgb(255, 250, 210));
     for (int k = -1; k <= 1; ++k)
       c.Line(tip.x, tip.y, tip.x + ca * 12 - sa * k * 5, tip.y + sa * 12 + ca * k * 5,
@@ -134,7 +134,7 @@ Pose RunPose(int phase) {
 // Stance with the gun raised by r (0 = pointing at the ground, 1 = level).
 Pose AimPose(double r) {
   Pose p;
-  p.hip = {48, 62};
+  p.hip = {42, 62};
   p.lean = 0.06;
   p.foot[0] = {66, kGround};
   p.foot[1] = {32, kGround};

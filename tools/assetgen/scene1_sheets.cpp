@@ -56,24 +56,24 @@ Canvas MakeRTorch(const Canvas& backdrop) {
   FlameStyle s;
   s.cx = 2.5;
   s.base_y = 24;
-  s.half_w = 2.0;
+  s.half_w = 1.5;
   s.height = 18;
   s.turbulence = 0.25;
   s.scale = 0.9;
   s.seed = 203;
-  return FlameSheet(backdrop, kRTorch, s, 0);
+  return FlameSheet(backdrop, kRTorch, s, 1);
 }
 
 Canvas MakeLTorch(const Canvas& backdrop) {
   FlameStyle s;
   s.cx = 3.5;
   s.base_y = 17;
-  s.half_w = 2.6;
+  s.half_w = 2.2;
   s.height = 13;
   s.turbulence = 0.3;
   s.scale = 0.9;
   s.seed = 204;
-  return FlameSheet(backdrop, kLTorch, s, 0);
+  return FlameSheet(backdrop, kLTorch, s, 1);
 }
 
 Canvas MakePortal(const Canvas& backdrop) {

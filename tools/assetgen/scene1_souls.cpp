@@ -18,13 +18,13 @@ struct Soul {
 
 void PaintSoul(Canvas& c, const Soul& s, int frame) {
   double t = 2 * M_PI * frame / kFrames + s.phase;
-  Pixel body = Rgb(150, 210, 190);
+  Pixel body = Rgb(120, 180, 170);
   // The tail: a wavering taper below the head.
   for (double v = 0; v <= 1.0; v += 0.02) {
     double y = s.top + s.width * 0.8 + v * s.height;
     double x = s.cx + std::sin(t + v * 4.0) * (1.5 + v * s.width * 0.5);
     double r = s.width * 0.55 * (1 - v * 0.85);
-    c.Ellipse(x, y, r, r * 0.8, body, 0.18 * (1 - v));
+    c.Ellipse(x, y, r, r * 0.8, body, 0.14 * (1 - v));
   }
   // Arms reaching up and out, writhing.
   double sy = s.top + s.width * 1.3;
@@ -39,13 +39,14 @@ void PaintSoul(Canvas& c, const Soul& s, int frame) {
   }
   // Head and its hollow face: the mouth opens and closes as it moans.
   double hx = s.cx + std::sin(t) * 1.2;
-  c.Ellipse(hx, s.top + s.width * 0.6, s.width * 0.5, s.width * 0.62, Rgb(190, 235, 215), 0.75);
-  double eye = s.width * 0.12;
-  c.Ellipse(hx - s.width * 0.2, s.top + s.width * 0.5, eye, eye * 1.3, Rgb(20, 30, 30), 0.9);
-  c.Ellipse(hx + s.width * 0.2, s.top + s.width * 0.5, eye, eye * 1.3, Rgb(20, 30, 30), 0.9);
-  double mouth = s.width * (0.1 + 0.1 * (1 + std::sin(t * 2)));
-  c.Ellipse(hx, s.top + s.width * 0.85, s.width * 0.13, mouth, Rgb(20, 30, 30), 0.9);
-  c.RadialGlow(hx, s.top + s.width * 0.8, s.width * 2.2, Rgb(30, 60, 50), 0.8);
+  // A gaunt, stretched face: narrow skull, sunken eyes, a long howl.
+  c.Ellipse(hx, s.top + s.width * 0.7, s.width * 0.4, s.width * 0.72, Rgb(170, 215, 200), 0.6);
+  double eye = s.width * 0.1;
+  c.Ellipse(hx - s.width * 0.17, s.top + s.width * 0.5, eye, eye * 1.6, Rgb(26, 10, 14), 0.85);
+  c.Ellipse(hx + s.width * 0.17, s.top + s.width * 0.5, eye, eye * 1.6, Rgb(26, 10, 14), 0.85);
+  double mouth = s.width * (0.16 + 0.12 * (1 + std::sin(t * 2)));
+  c.Ellipse(hx, s.top + s.width * 1.0, s.width * 0.11, mouth, Rgb(26, 10, 14), 0.85);
+  c.RadialGlow(hx, s.top + s.width * 0.8, s.width * 2.0, Rgb(22, 46, 40), 0.7);
 }
 
 Canvas SoulSheet(const Canvas& backdrop, const Spot& spot, const std::vector<Soul>& souls) {

@@ -114,11 +114,14 @@ void PaintFlame(Canvas& c, double cx, double base_y, double phase, const FlameSt
 
 // The drawn cell over its bare scenery, fading back to the scenery over the
 // outer `band` pixels so that its edge ring is the scenery itself.
-Canvas FeatherTo(const Canvas& bare, const Canvas& drawn, int band) {
+// `inset` rows at the top and bottom count as outside: a sheet read at two
+// row offsets must meet the scenery at both readings' edges.
+Canvas FeatherTo(const Canvas& bare, const Canvas& drawn, int band, int inset = 0) {
   Canvas out = drawn;
   int w = out.Width(), h = out.Height();
   out.ForEach(0, 0, w, h, [&](int x, int y, Pixel p) {
-    int d = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+    int dy = std::max(0, std::min(y - inset, h - 1 - inset - y));
+    int d = std::min(std::min(x, w - 1 - x), dy);
     if (d >= band) return p;
     double t = static_cast<double>(d) / band;
     return Mix(bare.Get(x, y), p, t * t * (3 - 2 * t));
@@ -887,7 +890,8 @@ const Canvas& Scene5Scenery() {
 // fading to nothing well inside the cell so its edge stays put.
 void DrawSc5Beast(Canvas& c, int frame) {
   const Canvas bare = c;
-  double s = std::sin(2 * kPi * frame / 4);
+  static const double kBreath[4] = {0.0, 0.55, 1.0, 0.45};  // in, held, out
+  double s = kBreath[((frame % 4) + 4) % 4] * 2 - 1;
   int w = c.Width(), h = c.Height();
   c.ForEach(0, 0, w, h, [&](int x, int y, Pixel) {
     double edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
@@ -937,9 +941,9 @@ void DrawSc5Brew(Canvas& c, int frame) {
 void DrawSc5Sparks(Canvas& c, int frame) {
   if (frame < 1 || frame > 10) return;  // cells 0 and 11: the coals at rest
   Rng rng(530);
-  double t = (frame - 1) / 9.0;
+  double t = (frame - 1) / 10.0;
   for (int i = 0; i < 9; ++i) {
-    double vx = rng.Range(-4, 4), vy = rng.Range(-14, -7), life = rng.Range(0.5, 1.0);
+    double vx = rng.Range(-4, 4), vy = rng.Range(-14, -7), life = rng.Range(0.6, 1.1);
     if (t > life) continue;
     double x = 8 + vx * t * 1.5, y = 16 + vy * t + 9 * t * t;
     double heat = 1 - t / life;
@@ -1011,7 +1015,8 @@ Canvas BuildSheet(const SheetMaker& m) {
       Canvas bare = scenery.Crop(m.x, m.y, m.cell_w, cell_h);
       Canvas cell = bare;
       m.draw(cell, FrameOfCell(m, col, row));
-      out.Blit(FeatherTo(bare, cell, m.band), col * m.cell_w, row * cell_h);
+      out.Blit(FeatherTo(bare, cell, m.band, m.rests.size() > 1 ? 1 : 0), col * m.cell_w,
+               row * cell_h);
     }
   return out;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The about box, which is also the splash screen while the saver starts.
+
+#include <cstdint>
+
+#include "platform/forms/forms.h"
+
+namespace kv {
+
+class FrmAboutBox : public forms::Form {
+ public:
+  FrmAboutBox();
+
+  forms::PictureBox picTorchAnimation{*this};
+  forms::Timer TorchTimer{*this};
+  forms::Timer Timer1{*this};
+  forms::Label lblVersion{*this}, lblCopyright{*this};
+  forms::Label Label5{*this}, Label3{*this}, Label4{*this};
+  forms::ImageControl Image1{*this};
+  forms::CommandButton cmdOK{*this};
+
+  void OnLoad() override;
+  void OnUnload(int& cancel) override;
+
+  // The mouse origin in pixels; not taken while either is 0.
+  int16_t miMouseX = 0;
+  int16_t miMouseY = 0;
+  int16_t miTorchFrame = 0;
+};
+
+}  // namespace kv

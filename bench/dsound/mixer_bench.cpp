@@ -1,0 +1,79 @@
+// The mixer's cost per device callback with many buffers playing.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/dsound/dsound.h"
+#include "platform/dsound/mixer.h"
+
+namespace {
+
+using namespace kv::ds;
+
+class SilentDevice : public AudioDevice {
+ public:
+  bool Start(Mixer*) override { return true; }
+  void Stop() override {}
+};
+
+void Put(std::string& out, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// One second of stereo noise at the mix rate.
+std::string NoiseWav() {
+  std::string data;
+  uint32_t x = 12345;
+  for (int i = 0; i < kMixRate * 2; ++i) {
+    x = x * 1664525u + 1013904223u;
+    Put(data, (x >> 16) & 0x3FFF, 2);
+  }
+  std::string out = "RIFF";
+  Put(out, 36 + static_cast<uint32_t>(data.size()), 4);
+  out += "WAVEfmt ";
+  Put(out, 16, 4);
+  Put(out, 1, 2);
+  Put(out, 2, 2);
+  Put(out, kMixRate, 4);
+  Put(out, kMixRate * 4, 4);
+  Put(out, 4, 2);
+  Put(out, 16, 2);
+  out += "data";
+  Put(out, static_cast<uint32_t>(data.size()), 4);
+  return out + data;
+}
+
+void BM_Mix16Buffers1024Frames(benchmark::State& state) {
+  SilentDevice device;
+  SetAudioDevice(&device);
+  const auto path = std::filesystem::temp_directory_path() / ("mixer_bench_" + std::to_string(getpid()) + ".wav");
+  std::ofstream(path, std::ios::binary) << NoiseWav();
+  auto ds = DSCreator().DirectSoundCreate();
+  std::vector<std::shared_ptr<DSBuffer>> buffers{ds->CreateSoundBufferFromFile(path.string())};
+  for (int i = 1; i < 16; ++i) buffers.push_back(ds->DuplicateSoundBuffer(buffers[0]));
+  for (int i = 0; i < 16; ++i) {
+    buffers[i]->SetVolume(-100 * i);
+    buffers[i]->SetPan(1000 * (i - 8));
+    buffers[i]->SetCurrentPosition(i * 1000 * kBytesPerFrame);
+    buffers[i]->Play(0, 0, DSBPLAY_LOOPING);
+  }
+  std::vector<int16_t> out(1024 * 2);
+  for (auto _ : state) {
+    GlobalMixer().Render(out.data(), 1024);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1024);
+  buffers.clear();
+  ds.reset();
+  SetAudioDevice(nullptr);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_Mix16Buffers1024Frames);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+#include "engine/program.h"
+
+#include "about/frm_about_box.h"
+#include "engine/frm_bitmap.h"
+#include "engine/frm_scrn_savr.h"
+#include "engine/procs.h"
+#include "platform/runtime/errors.h"
+#include "setup/frm_setup.h"
+
+namespace kv {
+namespace {
+Program* gCurrent = nullptr;
+}
+
+Program::Program() { gCurrent = this; }
+
+Program::~Program() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Program& Prog() { return *gCurrent; }
+
+int Program::Run(const std::string& commandLine) {
+  commandLine_ = commandLine;
+  rt::SetUnhandledReporter([](const rt::RuntimeError& e) { ReportUnhandledFailure(e.Number()); });
+  try {
+    try {
+      Main(commandLine);
+    } catch (const rt::RuntimeError& error) {
+      rt::ReportUnhandled(error);  // settings mode has no handling of its own
+    }
+    return 0;
+  } catch (const rt::ProgramEnd& end) {
+    return end.exitCode;
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,45 @@
+#pragma once
+// One run of the program: its module state and its forms. A test makes a
+// Program, runs it, lets it end and makes another in the same process.
+
+#include <string>
+
+#include "engine/saver_state.h"
+#include "platform/forms/form_slot.h"
+
+namespace kv {
+
+class FrmScrnSavr;
+class FrmSetup;
+class FrmAboutBox;
+class FrmBitmap;
+
+class Program {
+ public:
+  Program();
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Runs Main with the command-line arguments (the text after the program's
+  // own path) and returns the exit status once the program has ended.
+  int Run(const std::string& commandLine);
+
+  const std::string& CommandLine() const { return commandLine_; }
+
+  SaverState saver;
+
+  forms::FormSlot<FrmScrnSavr> frmScrnSavr;
+  forms::FormSlot<FrmSetup> frmSetup;
+  forms::FormSlot<FrmAboutBox> frmAboutBox;
+  forms::FormSlot<FrmBitmap> frmBitmap;
+
+ private:
+  std::string commandLine_;
+};
+
+// The program that runs now.
+Program& Prog();
+inline SaverState& Saver() { return Prog().saver; }
+
+}  // namespace kv

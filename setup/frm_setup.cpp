@@ -1,0 +1,218 @@
+#include "setup/frm_setup.h"
+
+#include "about/torch.h"
+#include "dialogdraw/dialog_draw.h"
+#include "engine/frm_bitmap.h"
+#include "engine/maker_config.h"
+#include "engine/program.h"
+#include "engine/reports.h"
+#include "engine/resource_pictures.h"
+
+namespace kv {
+namespace {
+
+constexpr uint32_t kGrey = 0x808080;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kDarkShadow = 0x80000015;
+
+void Place(forms::Control& c, float left, float top, float width, float height) {
+  c.Move(left, top, width, height);
+}
+
+void WhiteLabel(forms::Label& label, const char* caption) {
+  label.SetCaption(caption);
+  label.SetBackStyle(0);
+  label.SetForeColor(kWhite);
+}
+
+void HeaderLabel(forms::Label& label, const std::string& caption) {
+  label.SetCaption(caption);
+  label.SetBackStyle(0);
+  label.SetForeColor(kWhite);
+  label.SetAlignment(forms::kAlignCenter);
+  label.SetAutoSize(true);
+}
+
+void ToggleBox(forms::CheckBox& box) { box.SetValue(box.Value() == 0 ? 1 : 0); }
+
+}  // namespace
+
+FrmSetup::FrmSetup() {
+  SetCaption(kSaverCaption);
+  SetBorderStyle(forms::kBorderFixedDialog);
+  SetControlBox(false);
+  SetMinButton(false);
+  SetMaxButton(false);
+  SetBackColor(0xC0C0C0);
+  SetPicture(ResourcePicture("setup_background.bmp"));
+  SetAutoRedraw(true);
+  SetFont(gdi::Font{"MS Sans Serif", 8.25, true});
+  Move(Left(), Top(), 5085, 6300);
+  PlaceControls();
+  SetDesignValues();
+  SetScaleMode(forms::kScalePixels);
+  ConnectHandlers();
+}
+
+void FrmSetup::PlaceControls() {
+  Place(Label8, 1440, 60, 3510, 240);
+  Place(Label1, 1380, 300, 3570, 240);
+  Place(Label2, 1380, 660, 3555, 195);
+  Place(Label4, 1440, 900, 3495, 195);
+  Place(Label5, 1380, 1140, 3570, 195);
+  Place(picTorchAnimation, 600, 360, 420, 930);
+  Place(cmdOrder, 1560, 1500, 3195, 375);
+  Place(chkPassword, 540, 2250, 195, 195);
+  Place(Label3, 840, 2250, 1875, 255);
+  Place(cmdPassword, 2880, 2220, 1695, 315);
+  Place(chkSoundEnabled, 660, 3420, 195, 195);
+  Place(Label13, 960, 3360, 795, 495);
+  Place(picControlContainer, 2100, 2880, 2535, 555);
+  Place(picVolumeContainer, 840, 60, 1575, 315);
+  Place(picVolumeHandle, 120, 60, 195, 195);
+  Place(lblVolume1, 60, 60, 315, 315);
+  Place(lblVolume2, 2280, 60, 195, 255);
+  Place(chkBackgroundNoise, 2340, 3540, 195, 195);
+  Place(Label9, 2640, 3540, 1695, 255);
+  Place(chkThunder, 2340, 3840, 195, 195);
+  Place(Label10, 2640, 3840, 1635, 255);
+  Place(chkSoundEffects, 2340, 4140, 195, 195);
+  Place(Label11, 2640, 4140, 1635, 255);
+  Place(Label15, 120, 4440, 3075, 255);
+  Place(scrlSceneMinutes, 3300, 4440, 915, 255);
+  Place(lblSceneMinutes, 4260, 4440, 495, 255);
+  Place(Label6, 120, 4800, 3075, 255);
+  Place(scrlFirstScene, 3300, 4800, 915, 255);
+  Place(lblFirstScene, 4260, 4800, 495, 255);
+  Place(chkForce800x600, 1200, 5280, 210, 195);
+  Place(Label12, 1500, 5280, 2295, 255);
+  Place(cmdOK, 240, 5760, 975, 315);
+  Place(cmdCancel, 1440, 5760, 975, 315);
+  Place(cmdOrderInfo, 2640, 5760, 975, 315);
+  Place(cmdAbout, 3840, 5760, 975, 315);
+}
+
+void FrmSetup::SetDesignValues() {
+  HeaderLabel(Label8, "The Unofficial");
+  HeaderLabel(Label1, "Kravex Screensaver");
+  Label8.SetFontSize(9.75);
+  Label1.SetFontSize(9.75);
+  HeaderLabel(Label2, std::string("by ") + maker::kAuthorName + " for " + maker::kMakerName);
+  HeaderLabel(Label4, "All names and marks shown belong to");
+  HeaderLabel(Label5, "their respective owners.");
+  picTorchAnimation.SetBorderStyle(0);
+  picTorchAnimation.SetScaleMode(forms::kScalePixels);
+  TorchTimer.SetInterval(100);
+  TorchTimer.SetEnabled(false);
+  cmdOrder.SetCaption("Add Your Personalized Scene!");
+  chkPassword.SetValue(0);
+  WhiteLabel(Label3, "Password Protected");
+  cmdPassword.SetCaption("Set Password...");
+  cmdPassword.SetEnabled(false);
+  chkSoundEnabled.SetCaption("Enable Sound");
+  chkSoundEnabled.SetValue(1);
+  WhiteLabel(Label13, "Enable Sounds");
+  lblVolume1.SetCaption("Volume");
+  lblVolume1.SetFont(gdi::Font{"MS Sans Serif", 8.25, false});
+  lblVolume1.SetForeColor(kGrey);
+  lblVolume2.SetCaption("");
+  lblVolume2.SetFont(gdi::Font{"MS Sans Serif", 8.25, false});
+  chkBackgroundNoise.SetValue(1);
+  WhiteLabel(Label9, "Background Noises");
+  chkThunder.SetValue(1);
+  WhiteLabel(Label10, "Thunder");
+  chkSoundEffects.SetValue(1);
+  WhiteLabel(Label11, "Other Sounds");
+  WhiteLabel(Label15, "Minutes Between Scene Changes:");
+  Label15.SetAlignment(forms::kAlignRight);
+  scrlSceneMinutes.SetMin(1);
+  scrlSceneMinutes.SetMax(60);
+  scrlSceneMinutes.SetLargeChange(10);
+  scrlSceneMinutes.SetValue(60);
+  for (forms::Label* value : {&lblSceneMinutes, &lblFirstScene}) {
+    value->SetBackStyle(1);
+    value->SetBackColor(kWhite);
+    value->SetForeColor(forms::kColourButtonText);
+    value->SetAlignment(forms::kAlignCenter);
+    value->SetFont(gdi::Font{"MS Sans Serif", 9.75, true});
+  }
+  WhiteLabel(Label6, "Begin With Scene Number:");
+  Label6.SetAlignment(forms::kAlignRight);
+  scrlFirstScene.SetMin(1);
+  scrlFirstScene.SetMax(1);
+  scrlFirstScene.SetLargeChange(10);
+  scrlFirstScene.SetValue(1);
+  chkForce800x600.SetValue(0);
+  WhiteLabel(Label12, "Disable Bitmap Stretching");
+  cmdOK.SetCaption("OK");
+  cmdOK.SetDefault(true);
+  cmdCancel.SetCaption("Cancel");
+  cmdOrderInfo.SetCaption("Help");
+  cmdAbout.SetCaption("About");
+  cmdAbout.SetCancel(true);
+  int index = 0;
+  for (forms::Control* c : std::initializer_list<forms::Control*>{
+           &cmdOrder, &cmdOK, &cmdCancel, &cmdOrderInfo, &cmdAbout, &chkSoundEnabled, &cmdPassword,
+           &chkPassword, &chkThunder, &chkSoundEffects, &chkBackgroundNoise, &chkForce800x600,
+           &scrlSceneMinutes, &picControlContainer, &picVolumeContainer, &picVolumeHandle,
+           &scrlFirstScene})
+    c->SetTabIndex(index++);
+}
+
+void FrmSetup::ConnectHandlers() {
+  chkPassword.onClick = [this] { cmdPassword.SetEnabled(chkPassword.Value() != 0); };
+  chkSoundEnabled.onClick = [this] { UpdateSoundControlStatus(); };
+  Label3.onClick = [this] {
+    if (chkPassword.Value() == 0) {
+      cmdPassword.SetEnabled(true);
+      chkPassword.SetValue(1);
+    } else {
+      cmdPassword.SetEnabled(false);
+      chkPassword.SetValue(0);
+    }
+  };
+  Label9.onClick = [this] { ToggleBox(chkBackgroundNoise); };
+  Label10.onClick = [this] { ToggleBox(chkThunder); };
+  Label11.onClick = [this] { ToggleBox(chkSoundEffects); };
+  Label12.onClick = [this] { ToggleBox(chkForce800x600); };
+  Label13.onClick = [this] {
+    ToggleBox(chkSoundEnabled);
+    UpdateSoundControlStatus();
+  };
+  scrlSceneMinutes.onChange = [this] {
+    lblSceneMinutes.SetCaption(std::to_string(scrlSceneMinutes.Value()));
+  };
+  scrlFirstScene.onChange = [this] {
+    lblFirstScene.SetCaption(std::to_string(scrlFirstScene.Value()));
+  };
+  TorchTimer.onTimer = [this] { TorchTick(); };
+}
+
+void FrmSetup::OnLoad() {
+  CenterForm(*this);
+  UpdateSoundControlStatus();
+  miTorchFrame = 1;
+  TorchTimer.SetEnabled(true);
+}
+
+void FrmSetup::OnUnload(int& /*cancel*/) { TorchTimer.SetEnabled(false); }
+
+void FrmSetup::UpdateSoundControlStatus() {
+  const bool on = chkSoundEnabled.Value() != 0;
+  chkBackgroundNoise.SetEnabled(on);
+  chkThunder.SetEnabled(on);
+  chkSoundEffects.SetEnabled(on);
+  picVolumeHandle.SetEnabled(on);
+  picVolumeContainer.SetEnabled(on);
+  lblVolume1.SetForeColor(on ? kDarkShadow : kGrey);
+  Label9.SetEnabled(on);
+  Label10.SetEnabled(on);
+  Label11.SetEnabled(on);
+}
+
+void FrmSetup::TorchTick() {
+  miTorchFrame = NextTorchFrame(miTorchFrame);
+  DrawTorchFrame(picTorchAnimation, miTorchFrame);
+}
+
+}  // namespace kv

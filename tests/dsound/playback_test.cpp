@@ -1,0 +1,196 @@
+#include <atomic>
+#include <thread>
+
+#include "tests/dsound/ds_fixture.h"
+
+namespace kv::ds::testing {
+namespace {
+
+std::vector<int> Cat(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class PlaybackTest : public DSTest {};
+
+TEST_F(PlaybackTest, OneShotPlaysOnceThenIsBackAtItsStart) {
+  auto b = Ramp(100);
+  EXPECT_EQ(b->GetStatus(), 0);
+  b->Play(0, 0, 0);
+  EXPECT_EQ(b->GetStatus(), DSBSTATUS_PLAYING);
+  EXPECT_EQ(Render(60), Range(0, 60));
+  EXPECT_EQ(b->GetCurrentPosition(), 60 * kBytesPerFrame);
+  EXPECT_EQ(Render(60), Cat(Range(60, 100), std::vector<int>(20, 0)));
+  EXPECT_EQ(b->GetStatus(), 0);
+  EXPECT_EQ(b->GetCurrentPosition(), 0);
+  b->Play(0, 0, 0);  // the next start begins at the beginning
+  EXPECT_EQ(Render(3), Range(0, 3));
+}
+
+TEST_F(PlaybackTest, LoopingWrapsAndKeepsPlaying) {
+  auto b = Ramp(100);
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  EXPECT_EQ(b->GetStatus(), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+  EXPECT_EQ(Render(250), Cat(Cat(Range(0, 100), Range(0, 100)), Range(0, 50)));
+  EXPECT_EQ(b->GetCurrentPosition(), 50 * kBytesPerFrame);
+  EXPECT_NE(b->GetStatus() & DSBSTATUS_PLAYING, 0);
+}
+
+TEST_F(PlaybackTest, StopKeepsThePositionAndPlayResumesThere) {
+  auto b = Ramp(100);
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  Render(30);
+  b->Stop();
+  EXPECT_EQ(b->GetStatus(), 0);
+  EXPECT_EQ(Render(10), std::vector<int>(10, 0));
+  EXPECT_EQ(b->GetCurrentPosition(), 30 * kBytesPerFrame);
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  EXPECT_EQ(Render(10), Range(30, 40));
+  b->Stop();
+  b->SetCurrentPosition(5 * kBytesPerFrame + 3);  // rounded down to a whole frame
+  b->Play(0, 0, 0);
+  EXPECT_EQ(Render(2), Range(5, 7));
+}
+
+TEST_F(PlaybackTest, DuplicateSharesTheSoundButPlaysOnItsOwn) {
+  auto original = Ramp(100);
+  original->SetVolume(-600);
+  auto dup = Sound()->DuplicateSoundBuffer(original);
+  EXPECT_EQ(dup->Data(), original->Data());
+  EXPECT_EQ(dup->GetVolume(), -600);
+  original->SetVolume(0);
+  dup->SetVolume(0);
+
+  original->Play(0, 0, 0);
+  Render(50);
+  EXPECT_EQ(dup->GetStatus(), 0);
+  EXPECT_EQ(dup->GetCurrentPosition(), 0);
+  dup->Play(0, 0, 0);
+  std::vector<int> mixed = Render(10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(mixed[i], (50 + i + 1) + (i + 1));
+  dup->Stop();
+  EXPECT_EQ(original->GetStatus(), DSBSTATUS_PLAYING);
+  EXPECT_EQ(original->GetCurrentPosition(), 60 * kBytesPerFrame);
+  EXPECT_EQ(dup->GetCurrentPosition(), 10 * kBytesPerFrame);
+  EXPECT_EQ(RaisedBy([&] { Sound()->DuplicateSoundBuffer(nullptr); }), DSERR_INVALIDPARAM);
+}
+
+// Gain is 10^(hundredths of dB / 2000); pan attenuates the far side by |pan|.
+TEST_F(PlaybackTest, VolumeAndPanScaleEachSide) {
+  struct Case {
+    int32_t volume, pan;
+    int left, right;
+  };
+  const Case cases[] = {
+      {0, 0, 10000, 10000},     {-4000, 0, 100, 100},   {-2000, 0, 1000, 1000},
+      {0, 2000, 1000, 10000},   {0, -4000, 10000, 100}, {0, DSBPAN_LEFT, 10000, 0},
+      {-2000, 2000, 100, 1000}, {DSBVOLUME_MIN, 0, 0, 0},
+  };
+  auto b = Constant(64, 10000);
+  for (const Case& c : cases) {
+    b->SetVolume(c.volume);
+    b->SetPan(c.pan);
+    b->SetCurrentPosition(0);
+    b->Play(0, 0, 0);
+    std::vector<int> right;
+    const std::vector<int> left = Render(1, &right);
+    b->Stop();
+    EXPECT_EQ(left[0], c.left) << c.volume << " " << c.pan;
+    EXPECT_EQ(right[0], c.right) << c.volume << " " << c.pan;
+  }
+}
+
+TEST_F(PlaybackTest, OutOfRangeSettingsAreInvalid) {
+  auto b = Ramp(10);
+  for (int32_t v : {DSBVOLUME_MIN - 1, 1})
+    EXPECT_EQ(RaisedBy([&] { b->SetVolume(v); }), DSERR_INVALIDPARAM) << v;
+  for (int32_t p : {DSBPAN_LEFT - 1, DSBPAN_RIGHT + 1})
+    EXPECT_EQ(RaisedBy([&] { b->SetPan(p); }), DSERR_INVALIDPARAM) << p;
+  for (int32_t pos : {-4, 10 * kBytesPerFrame})
+    EXPECT_EQ(RaisedBy([&] { b->SetCurrentPosition(pos); }), DSERR_INVALIDPARAM) << pos;
+  EXPECT_EQ(RaisedBy([&] { b->Play(1, 0, 0); }), DSERR_INVALIDPARAM);
+  EXPECT_EQ(b->GetVolume(), 0);
+  EXPECT_EQ(b->GetPan(), 0);
+}
+
+TEST_F(PlaybackTest, SumsSaturate) {
+  auto loud = Constant(8, 30000);
+  auto also = Constant(8, 30000);
+  auto low = Constant(8, -30000);
+  auto lower = Constant(8, -30000);
+  loud->Play(0, 0, 0);
+  also->Play(0, 0, 0);
+  EXPECT_EQ(Render(1)[0], 32767);
+  loud->Stop();
+  also->Stop();
+  low->Play(0, 0, 0);
+  lower->Play(0, 0, 0);
+  EXPECT_EQ(Render(1)[0], -32768);
+}
+
+TEST_F(PlaybackTest, LostBufferReportsUntilRestored) {
+  auto b = Ramp(20);
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  Render(5);
+  Faults::LoseBuffer(*b);
+  EXPECT_EQ(b->GetStatus(), DSBSTATUS_BUFFERLOST);
+  EXPECT_EQ(Render(3), std::vector<int>(3, 0));
+  EXPECT_EQ(RaisedBy([&] { b->Play(0, 0, 0); }), DSERR_BUFFERLOST);
+  b->Restore();
+  EXPECT_EQ(b->GetStatus(), 0);
+  b->SetCurrentPosition(0);
+  b->Play(0, 0, 0);
+  EXPECT_EQ(Render(2), Range(0, 2));  // the samples survive the loss
+}
+
+TEST_F(PlaybackTest, ReleasingAPlayingBufferSilencesIt) {
+  auto b = Ramp(100);
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  b.reset();
+  EXPECT_EQ(Render(4), std::vector<int>(4, 0));
+}
+
+// A sound held to its end is polled without pause; virtual time must pass.
+TEST_F(PlaybackTest, StatusPollHookLetsTheMixerAdvance) {
+  auto b = Ramp(1000);
+  int polls = 0;
+  SetStatusPollHook([&] {
+    ++polls;
+    Render(64);
+  });
+  b->Play(0, 0, 0);
+  while (b->GetStatus() & DSBSTATUS_PLAYING) ASSERT_LT(polls, 100);
+  EXPECT_EQ(polls, 16);  // 1000 frames in 64-frame steps
+  EXPECT_EQ(b->GetCurrentPosition(), 0);
+}
+
+// The real device pulls from its own thread while the program plays and stops.
+TEST_F(PlaybackTest, RenderRunsAlongsideBufferCalls) {
+  auto b = Ramp(100);
+  std::atomic<bool> done{false};
+  std::atomic<int> rendered{0};
+  std::thread audio([&] {
+    std::vector<int16_t> out(256 * 2);
+    while (!done) {
+      GlobalMixer().Render(out.data(), 256);
+      ++rendered;
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    b->Play(0, 0, i % 2 ? DSBPLAY_LOOPING : 0);
+    b->GetStatus();
+    b->SetVolume(-(i % 4000));
+    if (i % 3 == 0) b->Stop();
+  }
+  while (rendered < 10) std::this_thread::yield();
+  done = true;
+  audio.join();
+  b->Stop();
+  b->SetCurrentPosition(0);
+  b->Play(0, 0, 0);
+  b->SetVolume(0);
+  EXPECT_EQ(Render(2), Range(0, 2));
+}
+
+}  // namespace
+}  // namespace kv::ds::testing
