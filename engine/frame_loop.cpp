@@ -8,8 +8,6 @@
 #include "platform/runtime/numeric.h"
 
 namespace kv {
-namespace {
-
 void AdaptFrameDelay() {
   auto& s = Saver();
   if (s.glFPS > 12) {
@@ -17,12 +15,6 @@ void AdaptFrameDelay() {
   } else if (s.glFPS < 10 && s.glFPS > 5) {
     if (s.giFrameDelay > 20) s.giFrameDelay = static_cast<int16_t>(s.giFrameDelay - 1);
   }
-}
-
-}  // namespace
-
-void DrawScene() {
-  // The scenes' frame drawing arrives with the scene engine.
 }
 
 void RunFrameLoop() {

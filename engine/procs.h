@@ -31,6 +31,8 @@ void ShowLogo();
 // Frame loop.
 void RunFrameLoop();
 void CalcFrameRate();
+// Lengthens or shortens the pause after a frame from the last measured rate.
+void AdaptFrameDelay();
 void DrawNumber(const std::string& text, int16_t& x, int16_t& y);
 // Draws the current scene's frame on the back buffer.
 void DrawScene();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/saver_state.h"
+#include "engine/scene_state.h"
+#include "sound/sound_state.h"
 #include "platform/forms/form_slot.h"
 
 namespace kv {
@@ -28,6 +30,8 @@ class Program {
   const std::string& CommandLine() const { return commandLine_; }
 
   SaverState saver;
+  SceneState scene;
+  SoundState sound;
 
   forms::FormSlot<FrmScrnSavr> frmScrnSavr;
   forms::FormSlot<FrmSetup> frmSetup;
@@ -41,5 +45,7 @@ class Program {
 // The program that runs now.
 Program& Prog();
 inline SaverState& Saver() { return Prog().saver; }
+inline SceneState& Scenes() { return Prog().scene; }
+inline SoundState& Sounds() { return Prog().sound; }
 
 }  // namespace kv

@@ -13,6 +13,8 @@ namespace kv::forms {
 class PictureBox : public Control, public Container {
  public:
   explicit PictureBox(Container& parent);
+  // A picture box inside another one (otherwise this would read as a copy).
+  explicit PictureBox(PictureBox& parent) : PictureBox(static_cast<Container&>(parent)) {}
 
   int BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(int style);  // 0 none, 1 fixed single

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/ddraw/screen_target.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/errors.h"
 #include "tests/forms/fake_backend.h"
@@ -27,12 +28,16 @@ class FormsTest : public ::testing::Test {
   void Pump(int rounds = 3) {
     for (int i = 0; i < rounds; ++i) forms::DoEvents();
   }
-  // Screen position of a point in a form's client area (pixels).
-  int ClientX(forms::Form& f, int x) { return static_cast<int>(f.Left() / 15) + 3 + x; }
-  int ClientY(forms::Form& f, int y) {
-    int caption = f.BorderStyle() != 0 && (!f.Caption().empty() || f.ControlBox()) ? 18 : 0;
-    int border = f.BorderStyle() == 0 ? 0 : (f.BorderStyle() == 2 ? 4 : 3);
-    return static_cast<int>(f.Top() / 15) + border + caption + y;
+  // Screen position of a client-area point of form, in pixels.
+  int ScreenX(forms::Form& f, int x) {
+    int sx = 0, sy = 0;
+    dd::GetScreenTarget()->WindowImage(f.hWnd(), &sx, &sy);
+    return sx + x;
+  }
+  int ScreenY(forms::Form& f, int y) {
+    int sx = 0, sy = 0;
+    dd::GetScreenTarget()->WindowImage(f.hWnd(), &sx, &sy);
+    return sy + y;
   }
 
   FakeBackend backend;

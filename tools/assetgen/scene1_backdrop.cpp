@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tools/assetgen/rng.h"
 #include "tools/assetgen/scene1_layout.h"
@@ -20,7 +21,7 @@ void Sky(Canvas& c) {
   // A veiled moon high on the left; the clouds pass in front of it.
   Canvas moon(kW, 320, 0);
   moon.RadialGlow(150, 62, 110, Rgb(60, 64, 90), 1.0);
-  moon.Circle(150, 62, 12, Rgb(200, 200, 215));
+  moon.Circle(150, 62, 12, Rgb(150, 150, 168));
   c.ForEach(0, 0, kW, 320, [&moon](int x, int y, Pixel) {
     double t = y / 320.0;
     Pixel base = AddRgb(Mix(Rgb(8, 7, 18), Rgb(58, 26, 44), t * t), moon.Get(x, y));
@@ -75,6 +76,33 @@ void BackWall(Canvas& c) {
     double streak = Fbm(33, x * 0.08, y * 0.006, 3);
     double shade = 0.55 + 0.45 * (y - kWallTop) / double(kFloorTop - kWallTop);
     return Scale(p, shade * (0.75 + 0.5 * streak));
+  });
+}
+
+// Cracks, chains and damp: what keeps the wall from looking new.
+void WallWear(Canvas& c) {
+  Rng rng(34);
+  for (int i = 0; i < 14; ++i) {
+    double x = rng.Range(50, 680), y = rng.Range(300, 430);
+    if (x > 370 && x < 446) continue;  // not across the gate
+    for (int k = 0; k < 4; ++k) {
+      double nx = x + rng.Range(-6, 6), ny = y + rng.Range(3, 9);
+      c.Line(x, y, nx, ny, Rgb(18, 14, 16), 1.0, 0.8);
+      x = nx, y = ny;
+    }
+  }
+  // Two chains hanging from rings, swinging in no wind at all.
+  for (double cx : {150.0, 336.0}) {
+    c.Circle(cx, 306, 3, Rgb(40, 34, 32));
+    for (double y = 310; y < 372; y += 5)
+      c.Ellipse(cx + ((static_cast<int>(y) / 5) % 2) * 0.6, y, 1.6, 2.8, Rgb(54, 46, 42));
+    c.Line(cx - 6, 374, cx + 6, 374, Rgb(54, 46, 42), 2.5);
+  }
+  // Warm damp tint low down, moss in the joints near the floor.
+  c.ForEach(0, 380, kTowerX, kFloorTop - 380, [](int x, int y, Pixel p) {
+    double m = Fbm(35, x * 0.04, y * 0.05, 3);
+    double low = (y - 380) / 66.0;
+    return Mix(p, Rgb(38, 44, 30), std::clamp((m - 0.55) * 2.5, 0.0, 1.0) * low * 0.6);
   });
 }
 
@@ -223,9 +251,15 @@ void PortalFrame(Canvas& c) {
   double cx = kPortal.x + kPortal.cell_w / 2.0, cy = kPortal.y + kPortal.cell_h / 2.0;
   c.Polygon({{cx - 24, kFloorTop}, {cx - 24, cy - 14}, {cx, cy - 38}, {cx + 24, cy - 14},
              {cx + 24, kFloorTop}},
-            Rgb(80, 70, 76));
+            Rgb(52, 46, 52));
   c.Polygon({{cx - 24, kFloorTop}, {cx - 24, cy - 14}, {cx, cy - 38}, {cx, kFloorTop}},
-            Rgb(104, 92, 96), 0.5);
+            Rgb(90, 80, 86), 0.35);
+  c.ForEach(static_cast<int>(cx - 25), static_cast<int>(cy - 39), 50, kFloorTop - static_cast<int>(cy - 39),
+            [](int x, int y, Pixel p) { return Scale(p, 0.8 + 0.4 * Fbm(105, x * 0.2, y * 0.2, 3)); });
+  const Point outline[] = {{cx - 24, kFloorTop}, {cx - 24, cy - 14}, {cx, cy - 38},
+                           {cx + 24, cy - 14}, {cx + 24, kFloorTop}};
+  for (size_t i = 0; i + 1 < std::size(outline); ++i)
+    c.Line(outline[i].x, outline[i].y, outline[i + 1].x, outline[i + 1].y, Rgb(104, 92, 98), 2);
   c.Rect(static_cast<int>(cx - 28), kFloorTop - 6, 56, 6, Rgb(60, 52, 56));
   PaintPortal(c, kPortal.x, kPortal.y, 0);
 }
@@ -234,9 +268,11 @@ void Lights(Canvas& c) {
   c.RadialGlow(598, 440, 170, Rgb(120, 44, 10), 0.9);    // lava pit
   c.RadialGlow(775, 420, 190, Rgb(120, 52, 12), 0.9);    // great brazier
   c.RadialGlow(18, 400, 90, Rgb(110, 50, 14), 0.8);      // left brazier
-  c.RadialGlow(276, 355, 60, Rgb(120, 64, 18), 0.8);     // left wall torch
-  c.RadialGlow(443, 342, 60, Rgb(120, 64, 18), 0.8);     // right wall torch
-  c.RadialGlow(630, 390, 60, Rgb(40, 60, 110), 0.7);     // portal
+  c.RadialGlow(276, 355, 75, Rgb(130, 70, 20), 0.9);     // left wall torch
+  c.RadialGlow(443, 342, 75, Rgb(130, 70, 20), 0.9);     // right wall torch
+  c.RadialGlow(276, 358, 16, Rgb(160, 100, 40), 0.8);
+  c.RadialGlow(443, 350, 16, Rgb(160, 100, 40), 0.8);
+  c.RadialGlow(630, 390, 50, Rgb(30, 50, 100), 0.6);     // portal
   c.RadialGlow(517, 370, 50, Rgb(70, 20, 30), 0.6);      // left souls
   c.RadialGlow(729, 352, 55, Rgb(70, 20, 30), 0.6);      // right souls
 }
@@ -299,6 +335,7 @@ Canvas PaintPlane() {
   Sky(c);
   Mountains(c);
   BackWall(c);
+  WallWear(c);
   Gate(c);
   Niche(c, 502, 533, 326, 410);
   TorchBracket(c, kLTorch.x, kLTorch.y + kLTorch.cell_h, kLTorch.cell_w);

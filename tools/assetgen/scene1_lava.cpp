@@ -75,7 +75,7 @@ void PaintColumn(Canvas& c, int k) {
     // Breaking apart on the way down.
     if (falling > 0 && Fbm(313, px * 0.1, py * 0.07 - k * 1.7, 2) < falling * 0.55) d += 6;
     if (d > 0.5) return p;
-    double crust = std::clamp((Fbm(312, px * 0.3, py * 0.15 + k, 3) - 0.6) * 3.0, 0.0, 0.6);
+    double crust = std::clamp((Fbm(312, px * 0.18, py * 0.1 + k, 3) - 0.66) * 2.5, 0.0, 0.35);
     return Mix(p, Molten(d, crust), std::clamp(0.5 - d, 0.0, 1.0));
   });
 }

@@ -29,10 +29,10 @@ Canvas UnderCell(const Canvas& backdrop, const Spot& s) {
 
 Canvas MakeRFlame(const Canvas& backdrop) {
   FlameStyle s;
-  s.cx = 26;  // over the great brazier's bowl
+  s.cx = 27;  // over the great brazier's bowl
   s.base_y = 121;
-  s.half_w = 13;
-  s.height = 92;
+  s.half_w = 17;
+  s.height = 96;
   s.turbulence = 0.45;
   s.scale = 2.4;
   s.seed = 201;

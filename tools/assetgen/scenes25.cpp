@@ -46,14 +46,21 @@ double PeriodicNoise(uint32_t seed, double x, double y, int period) {
   return top + (bottom - top) * ty;
 }
 
-// Rough rock lit from the upper left: brightness follows the noise slope.
+// Rough rock lit from the upper left: broad lumps with sharper ridges on
+// them, shaded by their slope, and a fine grit over all.
+double RockHeight(uint32_t seed, double x, double y, double scale) {
+  double broad = Fbm(seed, x * scale, y * scale, 4);
+  double ridge = 1 - std::fabs(Fbm(seed + 3, x * scale * 2.7, y * scale * 2.7, 3) * 2 - 1);
+  return broad + 0.35 * ridge * ridge;
+}
+
 Pixel RockAt(uint32_t seed, int x, int y, Pixel base, double scale) {
-  double n = Fbm(seed, x * scale, y * scale, 5);
-  double nx = Fbm(seed, (x + 1.5) * scale, y * scale, 3) - Fbm(seed, (x - 1.5) * scale, y * scale, 3);
-  double ny = Fbm(seed, x * scale, (y + 1.5) * scale, 3) - Fbm(seed, x * scale, (y - 1.5) * scale, 3);
-  double light = 1.0 - 3.5 * (nx + ny);
-  double crack = SmoothStep(0.02, 0.0, std::fabs(Fbm(seed + 9, x * scale * 2.2, y * scale * 2.2, 3) - 0.5));
-  return Scale(base, std::max(0.15, (0.55 + 0.75 * n) * light * (1 - 0.55 * crack)));
+  double h = RockHeight(seed, x, y, scale);
+  double gx = RockHeight(seed, x + 1, y, scale) - RockHeight(seed, x - 1, y, scale);
+  double gy = RockHeight(seed, x, y + 1, scale) - RockHeight(seed, x, y - 1, scale);
+  double light = std::clamp(0.75 - 9.0 * (gx + gy) / (scale * 60), 0.2, 1.5);
+  double grit = (Hash01(seed + 7, x, y) - 0.5) * 0.12;
+  return Scale(base, std::max(0.1, (0.4 + 0.7 * h) * light + grit));
 }
 
 void RockFill(Canvas& c, int x, int y, int w, int h, Pixel base, uint32_t seed, double scale) {
@@ -218,17 +225,23 @@ void PaintAlcove(Canvas& c) {
 }
 
 void PaintSarcophagus(Canvas& c) {
-  c.Polygon({{96, 306}, {186, 306}, {176, 292}, {110, 292}}, Rgb(108, 104, 92));
-  c.Rect(96, 306, 90, 44, Rgb(74, 72, 64));
-  for (int i = 0; i < 4; ++i) c.Rect(104 + i * 20, 314, 14, 28, Rgb(58, 56, 50));
-  c.Rect(96, 306, 90, 2, Rgb(130, 126, 112));
-  c.Rect(96, 348, 90, 2, Rgb(30, 28, 26));
+  c.Polygon({{96, 306}, {186, 306}, {176, 292}, {110, 292}}, Rgb(72, 70, 62));
+  c.ForEach(96, 306, 90, 44, [](int x, int y, Pixel) {
+    double n = Fbm(60, x * 0.15, y * 0.15, 3);
+    return Scale(Rgb(56, 54, 48), (0.75 + 0.4 * n) * (1.0 - 0.4 * (x - 96) / 90.0));
+  });
+  for (int i = 0; i < 4; ++i) {  // carved panels
+    c.Rect(104 + i * 20, 314, 14, 28, Rgb(30, 30, 26), 0.6);
+    c.Rect(104 + i * 20, 341, 14, 1, Rgb(90, 88, 78), 0.6);
+  }
+  c.Rect(96, 306, 90, 2, Rgb(100, 96, 86));
+  c.Rect(96, 348, 90, 2, Rgb(20, 18, 16));
   // Candles on the lid, their light on the stone around them.
   for (double cx : {118.0, 164.0}) {
     c.Rect(static_cast<int>(cx) - 2, 282, 5, 12, Rgb(200, 190, 160));
     c.Rect(static_cast<int>(cx) - 2, 282, 1, 12, Rgb(230, 224, 200));
     PaintFlame(c, cx + 0.5, 282, cx / 50, {7, 3.5, 0.6, static_cast<uint32_t>(cx), 1.1});
-    c.RadialGlow(cx + 0.5, 276, 46, Rgb(90, 60, 20), 0.9);
+    c.RadialGlow(cx + 0.5, 276, 40, Rgb(90, 60, 20), 0.6);
   }
 }
 
@@ -246,12 +259,17 @@ void PaintSkulls(Canvas& c) {
 }
 
 void PaintChain(Canvas& c, double x, double bottom) {
-  for (double y = 0; y < bottom; y += 7) {
-    bool side = static_cast<int>(y / 7) % 2 == 0;
-    if (side)
-      c.Ellipse(x, y + 3, 2.5, 4.5, Rgb(60, 58, 56));
-    else
-      c.Rect(static_cast<int>(x) - 1, static_cast<int>(y), 2, 8, Rgb(80, 78, 74));
+  for (double y = 0; y < bottom; y += 6) {
+    bool face_on = static_cast<int>(y / 6) % 2 == 0;
+    if (face_on) {  // a link seen flat: a ring
+      c.Ellipse(x, y + 3, 3, 4.5, Rgb(20, 18, 18));
+      c.Ellipse(x, y + 3, 2.2, 3.7, Rgb(92, 88, 84));
+      c.Ellipse(x, y + 3, 1, 2.4, Rgb(20, 18, 18));
+      c.Line(x - 1.6, y + 1.5, x - 1.6, y + 4, Rgb(150, 146, 140), 0.7);
+    } else {  // a link edge-on: a bar
+      c.Rect(static_cast<int>(x) - 1, static_cast<int>(y) - 1, 3, 9, Rgb(20, 18, 18));
+      c.Rect(static_cast<int>(x), static_cast<int>(y), 1, 7, Rgb(110, 106, 100));
+    }
   }
   c.Ellipse(x, bottom + 4, 6, 5, Rgb(70, 66, 62));
   c.Ellipse(x, bottom + 4, 4, 3, Rgb(20, 18, 18));
@@ -284,7 +302,7 @@ Canvas PaintScene2() {
   StoneStyle wall;
   wall.block_w = 34;
   wall.block_h = 17;
-  wall.base = Rgb(64, 68, 62);
+  wall.base = Rgb(54, 58, 54);
   wall.mortar_colour = Rgb(22, 24, 22);
   wall.seed = 21;
   Stones(c, 0, 0, kW, 290, wall);
@@ -305,7 +323,7 @@ Canvas PaintScene2() {
   PaintSkulls(c);
   PaintCobweb(c, 80, 0, 44, 0.0);
   PaintCobweb(c, 432, 0, 44, kPi / 2);
-  Vignette(c, 0.75, 0.55);
+  Vignette(c, 0.8, 0.6);
   return c;
 }
 
@@ -381,7 +399,21 @@ void DrawZombieHead(Canvas& c, double x, double y, double tilt) {
   c.Line(x + 4, y - 7, x + 7, y - 2, Rgb(120, 40, 40), 1.0, 0.8);
 }
 
+void PaintZombie(Canvas& c, int frame);
+
+// The figure is lit from the sconce on its left: the far side falls into shadow.
 void DrawZombie(Canvas& c, int frame) {
+  const Canvas bare = c;
+  PaintZombie(c, frame);
+  double hip = 36 + 1.6 * std::sin(2 * kPi * frame / 24);
+  c.ForEach(0, 0, c.Width(), c.Height(), [&](int x, int y, Pixel p) {
+    if (p == bare.Get(x, y)) return p;
+    double f = 1.12 - 0.5 * SmoothStep(-8, 16, x - hip) - 0.15 * SmoothStep(60, 115, y);
+    return Scale(p, f);
+  });
+}
+
+void PaintZombie(Canvas& c, int frame) {
   double a = 2 * kPi * frame / 24;
   double sway = 1.6 * std::sin(a), tilt = 0.35 * std::sin(a + 1.0), knee = 1.5 * std::sin(a);
   Pixel skin = Rgb(108, 124, 88), cloth = Rgb(78, 64, 52), trousers = Rgb(50, 48, 58);
@@ -424,7 +456,7 @@ double SlitCoverage(int x, int y) {
   double t = (y + 0.5 - 70) / 78.0;
   if (t <= 0 || t >= 1) return 0;
   double cx = 111 + 2.2 * std::sin(y * 0.11) + 1.2 * std::sin(y * 0.37);
-  double hw = 9.5 * std::pow(std::sin(kPi * t), 0.55) - 1.3 * ValueNoise(303, 0, y * 0.4);
+  double hw = 10.5 * std::pow(std::sin(kPi * t), 0.55) - 1.3 * ValueNoise(303, 0, y * 0.4);
   return Clamp01(hw - std::fabs(x + 0.5 - cx) + 0.5);
 }
 
@@ -471,21 +503,38 @@ void CloneTorchPatch(Canvas& c) {
 
 Canvas PaintScene3() {
   Canvas c(kW, kH);
-  RockFill(c, 0, 0, kW, kH, Rgb(74, 58, 62), 300, 0.035);
-  // The chasm: depth fading into a red glow far below.
+  // The far wall, cool and dim; the near ledge on the left, warm and lit.
+  RockFill(c, 0, 0, kW, kH, Rgb(58, 50, 62), 300, 0.03);
+  c.ForEach(0, 200, kW, kH - 200, [](int x, int y, Pixel p) {
+    double lip = 246 + 8 * std::sin(x * 0.035) + 4 * Fbm(306, x * 0.05, 0, 2);
+    if (y < lip || InChasm(x, y)) return p;
+    Pixel ground = RockAt(307, x, y, Rgb(104, 80, 70), 0.045);
+    if (y < lip + 3) return Mix(ground, Rgb(200, 120, 70), 0.5);  // lit by the lava below
+    return ground;
+  });
+  // The chasm: ridges fading into the depth over a river of lava.
   c.ForEach(0, 0, kW, kH, [](int x, int y, Pixel p) {
     if (!InChasm(x, y)) return p;
     double d = SmoothStep(228, kH, y);
     double fog = Fbm(305, x * 0.02, y * 0.05, 3);
     Pixel deep = Mix(Rgb(8, 5, 8), Rgb(90, 22, 8), d * d * (0.7 + 0.5 * fog));
+    for (int layer = 0; layer < 2; ++layer) {
+      double ridge = 300 + layer * 34 + 14 * Fbm(308 + layer, x * 0.02, 0, 3) - 10;
+      if (y > ridge) deep = Mix(Rgb(10, 6, 8), Rgb(50, 14, 8), (y - ridge) / 60.0 + layer * 0.2);
+    }
+    double river = 372 + 5 * std::sin(x * 0.03);
+    if (y > river) deep = FireColour(0.28 + 0.4 * Fbm(309, x * 0.08, y * 0.3, 3));
+    else deep = AddRgb(deep, Scale(Rgb(120, 40, 8), SmoothStep(river - 30, river, y) * 0.6));
     return Mix(deep, Scale(p, 0.25), 0.25 * (1 - d));
   });
   // A rock column behind the first torch, and the right-hand wall.
   c.ForEach(300, 0, 56, kH, [](int x, int y, Pixel p) {
     double u = (x - 300 + 0.5) / 56 * 2 - 1 + 0.1 * std::sin(y * 0.04);
     if (std::fabs(u) > 1) return p;
-    Pixel rock = RockAt(320, x, y, Rgb(80, 64, 66), 0.05);
-    return Scale(rock, 0.45 + 0.65 * std::sqrt(1 - u * u) * (0.9 - 0.3 * u));
+    Pixel rock = RockAt(320, x, y, Rgb(92, 72, 70), 0.05);
+    double round = std::sqrt(1 - u * u);
+    Pixel shaded = Scale(rock, 0.2 + 0.95 * round * (0.95 - 0.4 * u));
+    return Mix(shaded, Rgb(40, 10, 6), 0.4 * SmoothStep(250, 384, y));
   });
   c.ForEach(444, 0, kW - 444, 232, [](int x, int y, Pixel p) {
     double edge = 452 + 8 * std::sin(y * 0.07);
@@ -499,6 +548,7 @@ Canvas PaintScene3() {
     Pixel lit = Mix(p, Rgb(110, 110, 150), 0.45 * near);
     return Mix(lit, Rgb(12, 12, 30), SlitCoverage(x, y));
   });
+  c.RadialGlow(111, 150, 60, Rgb(40, 44, 80), 0.8);  // moonlight spilling from the slit
   PaintTorchBracket(c, kTorch1X, kTorch1Y);
   PaintTorchBracket(c, kTorch2X, kTorch2Y - 1);
   CloneTorchPatch(c);
@@ -528,9 +578,9 @@ Pixel SkyAt(int x, int y, int step) {
     norm += amp;
     amp *= 0.5;
   }
-  double cloud = SmoothStep(0.45, 0.75, sum / norm);
+  double cloud = SmoothStep(0.38, 0.68, sum / norm);
   double flash = step == 40 ? 1.0 : (step == 41 ? 0.45 : (step == 43 ? 0.6 : (step == 44 ? 0.2 : 0.0)));
-  Pixel lit = Mix(Rgb(70, 70, 100), Rgb(230, 230, 255), flash);
+  Pixel lit = Mix(Rgb(112, 106, 146), Rgb(230, 230, 255), flash);
   return AddRgb(Mix(sky, lit, cloud * 0.85), Scale(Rgb(60, 60, 90), flash));
 }
 
@@ -560,7 +610,7 @@ void DrawPlatform(Canvas& c, double top, double cx, double half_w, uint32_t seed
   std::vector<Point> under = {{cx - half_w, top + 10}};
   for (int i = 1; i < 8; ++i) {
     double x = cx - half_w + i * half_w / 4;
-    under.push_back({x, top + 12 + rng.Range(4, 14) * std::sin(kPi * i / 8)});
+    under.push_back({x, top + 14 + rng.Range(6, 12) * std::sin(kPi * i / 8)});
   }
   under.push_back({cx + half_w, top + 10});
   under.push_back({cx + half_w, top + 5});
@@ -774,7 +824,7 @@ void PaintChamber(Canvas& c) {
   StoneStyle wall;
   wall.block_w = 40;
   wall.block_h = 22;
-  wall.base = Rgb(76, 52, 46);
+  wall.base = Rgb(62, 42, 38);
   wall.mortar_colour = Rgb(24, 14, 12);
   wall.seed = 51;
   Stones(c, 0, 0, kW, 300, wall);
@@ -784,7 +834,8 @@ void PaintChamber(Canvas& c) {
     double fu = tu - std::floor(tu), fv = tv - std::floor(tv);
     double joint = std::min(std::min(fu, 1 - fu) * depth * 0.5, std::min(fv, 1 - fv) * depth);
     Pixel base = Scale(Rgb(62, 46, 42), 0.6 + 0.5 * Fbm(501, x * 0.05, y * 0.1, 4));
-    if (joint < 1.2) return Mix(FireColour(0.45 + 0.2 * Fbm(502, x * 0.2, 0, 2)), base, joint / 1.2);
+    double hot = SmoothStep(0.45, 0.7, Fbm(502, x * 0.03, y * 0.06, 3));
+    if (joint < 1.2) return Mix(Mix(Scale(base, 0.4), FireColour(0.5), hot), base, joint / 1.2);
     return base;
   });
   // The beast's alcove: a tall dark arch on the left.
@@ -796,6 +847,39 @@ void PaintChamber(Canvas& c) {
     return Scale(Rgb(40, 26, 24), 0.5 + 0.5 * n);
   });
   c.RadialGlow(144, 300, 130, Rgb(90, 30, 8), 0.8);
+}
+
+// The beast's muscles as a height field of rounded lumps; shading the flat
+// paint by its slope gives it bulk, lit from the lava below and the front.
+struct Bump {
+  double cx, cy, rx, ry, h;
+};
+constexpr Bump kBeastBumps[] = {
+    {144, 190, 50, 44, 30}, {102, 166, 25, 18, 22}, {186, 166, 25, 18, 22}, {130, 180, 16, 12, 34},
+    {158, 180, 16, 12, 34}, {144, 126, 26, 24, 36}, {144, 142, 15, 10, 44}, {144, 114, 20, 5, 40},
+    {136, 206, 8, 6, 32},   {152, 206, 8, 6, 32},   {136, 220, 8, 6, 31},  {152, 220, 8, 6, 31}};
+
+double BeastHeight(double x, double y) {
+  double h = -1;
+  for (const Bump& b : kBeastBumps) {
+    double dx = (x - b.cx) / b.rx, dy = (y - b.cy) / b.ry, d2 = dx * dx + dy * dy;
+    if (d2 < 1) h = std::max(h, b.h * std::sqrt(1 - d2) * 0.6 + b.h * 0.4);
+  }
+  return h;
+}
+
+void ShadeBeast(Canvas& c) {
+  c.ForEach(90, 98, 120, 140, [](int x, int y, Pixel p) {
+    double h = BeastHeight(x + 0.5, y + 0.5);
+    if (h < 0) return p;
+    double gx = (BeastHeight(x + 1.5, y + 0.5) - BeastHeight(x - 0.5, y + 0.5)) / 2;
+    double gy = (BeastHeight(x + 0.5, y + 1.5) - BeastHeight(x + 0.5, y - 0.5)) / 2;
+    gx = std::clamp(gx, -3.0, 3.0), gy = std::clamp(gy, -3.0, 3.0);
+    double front = 0.55 + 0.12 * (-gx * 0.6 - gy * 0.8);
+    double from_below = std::max(0.0, gy) * 0.35;
+    Pixel lit = Scale(p, std::clamp(front, 0.25, 1.3));
+    return AddRgb(lit, Scale(Rgb(160, 60, 10), std::min(from_below, 0.7)));
+  });
 }
 
 void PaintBeast(Canvas& c) {
@@ -843,6 +927,7 @@ void PaintBeast(Canvas& c) {
   for (int s : {-1, 1}) c.Polygon({{144 + s * 8.0, 147}, {144 + s * 5.0, 147}, {144 + s * 6.5, 155}}, Rgb(230, 220, 190));
   c.Ellipse(134, 121, 4.5, 3, Rgb(40, 8, 0));
   c.Ellipse(154, 121, 4.5, 3, Rgb(40, 8, 0));
+  ShadeBeast(c);
 }
 
 void PaintCauldron(Canvas& c) {
@@ -877,7 +962,7 @@ Canvas PaintScene5() {
     c.RadialGlow(x, 160, 60, Rgb(100, 50, 10), 0.9);
     PaintFlame(c, x, 171, x / 100, {22, 12, 2, static_cast<uint32_t>(x), 1.0});
   }
-  Vignette(c, 0.65, 0.4);
+  Vignette(c, 0.75, 0.5);
   return c;
 }
 
@@ -942,15 +1027,16 @@ void DrawSc5Sparks(Canvas& c, int frame) {
   if (frame < 1 || frame > 10) return;  // cells 0 and 11: the coals at rest
   Rng rng(530);
   double t = (frame - 1) / 10.0;
-  for (int i = 0; i < 9; ++i) {
-    double vx = rng.Range(-4, 4), vy = rng.Range(-14, -7), life = rng.Range(0.6, 1.1);
+  if (frame <= 2) c.RadialGlow(8, 15, 5, Rgb(255, 160, 60), 0.7 / frame);
+  for (int i = 0; i < 7; ++i) {
+    double vx = rng.Range(-5, 5), vy = rng.Range(-17, -10), life = rng.Range(0.6, 1.1);
     if (t > life) continue;
-    double x = 8 + vx * t * 1.5, y = 16 + vy * t + 9 * t * t;
+    double x = 8 + vx * t, y = 15 + vy * t + 7 * t * t;
     double heat = 1 - t / life;
-    c.Line(x, y, x - vx * 0.15, y - vy * 0.12, FireColour(0.5 + 0.5 * heat), 1.0, 0.5 * heat);
-    c.Circle(x, y, 0.7 + 0.4 * heat, FireColour(0.6 + 0.4 * heat), 0.9);
+    Pixel hot = FireColour(0.65 + 0.35 * heat);
+    c.Line(x, y, x - vx * 0.12, y - (vy + 14 * t) * 0.12, Scale(hot, 0.8), 0.8, 0.6 * heat + 0.2);
+    c.Blend(static_cast<int>(x), static_cast<int>(y), hot, 1.0);
   }
-  if (frame <= 3) c.RadialGlow(8, 15, 6, Rgb(200, 120, 30), 0.8 - frame * 0.2);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,120 @@
+// Properties of the controls that raise events when set from code.
+
+#include <string>
+#include <vector>
+
+#include "tests/forms/forms_fixture.h"
+
+namespace kv::test {
+namespace {
+
+class Settings : public forms::Form {
+ public:
+  Settings() : box(*this), scroll(*this), text(*this), label(*this) {
+    box.onClick = [this] { clicks.push_back(box.Value()); };
+    scroll.SetMin(1);
+    scroll.SetMax(60);
+    scroll.onChange = [this] { changes.push_back(scroll.Value()); };
+    text.onChange = [this] { texts.push_back(text.Text()); };
+  }
+  forms::CheckBox box;
+  forms::HScrollBar scroll;
+  forms::TextBox text;
+  forms::Label label;
+  std::vector<int> clicks, changes;
+  std::vector<std::string> texts;
+};
+
+TEST_F(FormsTest, CheckBoxValueFromCodeRaisesClickOnlyWhenItChanges) {
+  forms::FormSlot<Settings> f;
+  f->box.SetValue(1);
+  f->box.SetValue(1);
+  f->box.SetValue(2);
+  f->box.SetValue(0);
+  EXPECT_EQ(f->clicks, (std::vector<int>{1, 2, 0}));
+  try {
+    f->box.SetValue(3);
+    FAIL();
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), rt::kErrInvalidProperty);
+  }
+}
+
+TEST_F(FormsTest, ScrollBarChangeFromCodeAndRangeChanges) {
+  forms::FormSlot<Settings> f;
+  EXPECT_EQ(f->scroll.Value(), 1);  // pulled into the range when Min was set (no handler yet)
+  f->scroll.SetValue(60);
+  f->scroll.SetValue(60);
+  f->scroll.SetMax(5);  // the value follows the range down
+  EXPECT_EQ(f->scroll.Value(), 5);
+  EXPECT_EQ(f->changes, (std::vector<int>{60, 5}));
+  EXPECT_THROW(f->scroll.SetValue(6), rt::RuntimeError);
+  EXPECT_THROW(f->scroll.SetValue(0), rt::RuntimeError);
+}
+
+TEST_F(FormsTest, TextBoxChangeOnEveryChangeOfTheText) {
+  forms::FormSlot<Settings> f;
+  auto& t = f->text;
+  t.SetText("secret");
+  t.SetText("secret");
+  t.SetSelStart(0);
+  t.SetSelLength(100);  // clamped to the text
+  EXPECT_EQ(t.SelLength(), 6);
+  EXPECT_EQ(t.SelText(), "secret");
+  t.SetSelText("new");
+  EXPECT_EQ(t.Text(), "new");
+  EXPECT_EQ(f->texts, (std::vector<std::string>{"secret", "new"}));
+}
+
+TEST_F(FormsTest, AutoSizedLabelFitsItsTextAndKeepsItsLeftEdge) {
+  forms::FormSlot<Settings> f;
+  auto& l = f->label;
+  l.Move(300, 150, 15, 15);
+  l.SetAutoSize(true);
+  l.SetCaption("Incorrect Password:");
+  float narrow = l.Width();
+  l.SetCaption("Incorrect Password: and more");
+  EXPECT_GT(l.Width(), narrow);
+  EXPECT_EQ(l.Left(), 300);
+  EXPECT_NEAR(l.Width(), f->TextWidth("Incorrect Password: and more"), 1.0f);
+  EXPECT_NEAR(l.Height(), f->TextHeight("X"), 1.0f);
+}
+
+TEST_F(FormsTest, ScaleModeChangesUnitsNotPlaces) {
+  forms::FormSlot<Settings> f;
+  f->label.Move(840, 60, 1575, 315);
+  f->SetScaleMode(forms::kScalePixels);
+  EXPECT_EQ(f->label.Left(), 56);
+  EXPECT_EQ(f->label.Width(), 105);
+  f->label.SetLeft(47);
+  f->SetScaleMode(forms::kScaleTwips);
+  EXPECT_EQ(f->label.Left(), 705);
+}
+
+TEST_F(FormsTest, RemovingTheCaptionBarKeepsTheOuterSize) {
+  forms::FormSlot<Settings> f;
+  f->SetBorderStyle(forms::kBorderFixedDialog);
+  f->SetControlBox(false);
+  f->Move(0, 0, 5025, 2145);
+  f->SetCaption("frmEnterPass");
+  float withBar = f->ScaleHeight();
+  f->SetCaption("");
+  EXPECT_EQ(f->Height(), 2145);
+  EXPECT_EQ(f->ScaleHeight() - withBar, 18 * 15);
+  EXPECT_EQ(f->ScaleWidth(), 5025 - 6 * 15);
+}
+
+TEST_F(FormsTest, MaximisedBorderlessFormCoversTheScreen) {
+  forms::FormSlot<Settings> f;
+  f->SetBorderStyle(forms::kBorderNone);
+  f->SetWindowState(forms::kWindowMaximized);
+  f->Show();
+  EXPECT_EQ(f->ScaleWidth(), 640 * 15);
+  EXPECT_EQ(f->ScaleHeight(), 480 * 15);
+  const backend::WindowView* v = backend.View(f->hWnd());
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->fullscreen);
+}
+
+}  // namespace
+}  // namespace kv::test
