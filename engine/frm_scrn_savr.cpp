@@ -1,5 +1,7 @@
 #include "engine/frm_scrn_savr.h"
 
+#include <algorithm>
+
 #include "engine/program.h"
 #include "engine/reports.h"
 
@@ -24,8 +26,13 @@ void FrmScrnSavr::OnLoad() {
   const auto& s = Saver();
   auto& screen = forms::Screen();
   mbKeyReleased = kTrue;
-  const float width = Width() - ScaleWidth() + s.giScreenWidth * screen.TwipsPerPixelX();
-  const float height = Height() - ScaleHeight() + s.giScreenHeight * screen.TwipsPerPixelY();
+  // The frame is what the window is larger than its client area; while the
+  // window is maximised its client already covers the screen, so the
+  // restored size's frame is taken as none rather than negative.
+  const float frameW = std::max(0.0f, Width() - ScaleWidth());
+  const float frameH = std::max(0.0f, Height() - ScaleHeight());
+  const float width = frameW + s.giScreenWidth * screen.TwipsPerPixelX();
+  const float height = frameH + s.giScreenHeight * screen.TwipsPerPixelY();
   Move(0, 0, width, height);
 }
 

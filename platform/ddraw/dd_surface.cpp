@@ -57,7 +57,7 @@ void DDSurface::CheckUsable() {
   if (lost_) rt::Raise(DDERR_SURFACELOST);
   if (busyCount_ != 0) {
     if (busyCount_ > 0) --busyCount_;
-    rt::Raise(DDERR_SURFACEBUSY);
+    rt::Raise(faultCode_);
   }
 }
 

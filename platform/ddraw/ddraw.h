@@ -163,6 +163,7 @@ class DDSurface {
   DDColorKey srcKey_;
   bool lost_ = false;
   int busyCount_ = 0;
+  int32_t faultCode_ = DDERR_SURFACEBUSY;  // what the next busyCount_ operations raise
 };
 
 class DDObject {
@@ -209,6 +210,8 @@ class Faults {
   static void LoseAllSurfaces();
   // The surface's next n operations fail with DDERR_SURFACEBUSY.
   static void SurfaceBusyFor(DDSurface& surface, int n);
+  // The surface's next n operations fail with code (any result code).
+  static void SurfaceFailsFor(DDSurface& surface, int32_t code, int n);
   // The next n DirectDrawCreate calls fail with code (kAlways: until Reset).
   static void FailDirectDrawCreate(int32_t code, int n = kAlways);
   // The next n CreateSurface / CreateSurfaceFromPicture calls fail with code.

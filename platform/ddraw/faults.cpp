@@ -47,7 +47,12 @@ void Faults::LoseAllSurfaces() {
   detail::ForEachSurface([](DDSurface& s) { SurfaceLost(s); });
 }
 
-void Faults::SurfaceBusyFor(DDSurface& surface, int n) { surface.busyCount_ = n; }
+void Faults::SurfaceBusyFor(DDSurface& surface, int n) { SurfaceFailsFor(surface, DDERR_SURFACEBUSY, n); }
+
+void Faults::SurfaceFailsFor(DDSurface& surface, int32_t code, int n) {
+  surface.busyCount_ = n;
+  surface.faultCode_ = code;
+}
 
 void Faults::FailDirectDrawCreate(int32_t code, int n) { gCreateFault = {code, n}; }
 
@@ -56,7 +61,10 @@ void Faults::FailCreateSurface(int32_t code, int n) { gSurfaceFault = {code, n};
 void Faults::Reset() {
   gCreateFault = {};
   gSurfaceFault = {};
-  detail::ForEachSurface([](DDSurface& s) { s.busyCount_ = 0; });
+  detail::ForEachSurface([](DDSurface& s) {
+    s.busyCount_ = 0;
+    s.faultCode_ = DDERR_SURFACEBUSY;
+  });
 }
 
 }  // namespace kv::dd

@@ -14,7 +14,7 @@ constexpr const char* kLines[] = {
     "",
     "A full-screen animated screen saver: five scenes from a dark fortress, shown",
     "one after another. Lightning over the courtyard, a lava pit that bursts, souls",
-    "in their niches, a runner who appears through a portal and fires; a crypt with",
+    "in their niches, a swirling portal, a runner who teleports in and fires; a crypt with",
     "a restless zombie; a cavern with moving platforms; a machine room; a chamber",
     "where something large is breathing. Each scene has its own background sounds.",
     "",

@@ -37,21 +37,26 @@ void Jag(Rng& rng, Point a, Point b, double rough, int depth, double width,
 std::vector<Segment> Bolt() {
   Rng rng(401);
   std::vector<Segment> segs;
-  // The main channel, from the clouds to a strike behind the far wall.
-  std::vector<Point> path{{180, 0}, {260, 70}, {330, 110}, {420, 170}, {516, 236}, {580, 262},
-                          {612, 278}};
-  for (size_t i = 0; i + 1 < path.size(); ++i) Jag(rng, path[i], path[i + 1], 0.22, 4, 2.4, segs);
+  // The main channel falls from the clouds to a strike behind the far wall;
+  // it stays left of sky1's right edge until it is low enough for sky2.
+  const std::vector<Point> main{{400, 0},   {452, 58},  {428, 118}, {488, 168},
+                                {512, 230}, {560, 254}, {600, 278}};
+  for (size_t i = 0; i + 1 < main.size(); ++i) Jag(rng, main[i], main[i + 1], 0.28, 4, 2.6, segs);
+  size_t main_segs = segs.size();
+  // A fainter second bolt on the left that dies out in mid air.
+  const std::vector<Point> second{{96, 0}, {148, 70}, {128, 140}, {176, 196}};
+  for (size_t i = 0; i + 1 < second.size(); ++i) Jag(rng, second[i], second[i + 1], 0.3, 4, 1.6, segs);
   // Forks branch off the main channel and die out.
   struct Fork {
     size_t from;
     double dx, dy;
     double width;
   };
-  const Fork forks[] = {{8, -70, 60, 1.5},  {20, 40, 90, 1.6}, {33, -30, 70, 1.3},
-                        {45, 60, 40, 1.2},  {52, -50, 50, 1.1}, {70, 40, 30, 1.1},
-                        {27, 110, 30, 1.0}};
+  const Fork forks[] = {{10, -80, 50, 1.4}, {22, 60, 70, 1.4}, {38, -60, 60, 1.2},
+                        {50, 24, 60, 1.1},  {60, -70, 30, 1.0}, {70, 20, 40, 1.0},
+                        {28, -120, 20, 1.0}};
   for (const Fork& f : forks) {
-    if (f.from >= segs.size()) continue;
+    if (f.from >= main_segs) continue;
     Point a = segs[f.from].b;
     Jag(rng, a, {a.x + f.dx, a.y + f.dy}, 0.3, 3, f.width, segs);
   }

@@ -182,7 +182,7 @@ Wave MakeAlarm() {
     double s = std::tanh(4 * std::sin(kTau * phase));
     w.At(i) = static_cast<float>(lp(s));
   }
-  return Finish(w, 0.5, 0.05);
+  return Finish(w, 0.32, 0.05);
 }
 
 }  // namespace assetgen

@@ -1,0 +1,231 @@
+#include "platform/backend/sdl/window_stack.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace kv::backend {
+namespace {
+
+constexpr size_t kMaxDirtyRects = 8;
+
+bool Clip(SDL_Rect* r, int w, int h) {
+  const int x0 = std::max(r->x, 0), y0 = std::max(r->y, 0);
+  const int x1 = std::min(r->x + r->w, w), y1 = std::min(r->y + r->h, h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  *r = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+void AddDirty(std::vector<SDL_Rect>* dirty, const SDL_Rect& r) {
+  for (SDL_Rect& d : *dirty) {
+    if (Contains(d, r)) return;
+    if (Contains(r, d)) {
+      d = r;
+      return;
+    }
+  }
+  if (dirty->size() < kMaxDirtyRects) {
+    dirty->push_back(r);
+    return;
+  }
+  // Too many pieces: one rectangle around them all costs less than the bookkeeping.
+  SDL_Rect all = r;
+  for (const SDL_Rect& d : *dirty) SDL_UnionRect(&all, &d, &all);
+  dirty->assign(1, all);
+}
+
+bool SameLayout(SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+const uint8_t* SourceRow(const gdi::Image& image, int x, int y) {
+  return reinterpret_cast<const uint8_t*>(image.Row(y) + x);
+}
+
+uint8_t* TargetRow(SDL_Surface* surface, int x, int y) {
+  return static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
+         static_cast<size_t>(x) * 4;
+}
+
+}  // namespace
+
+bool CopyChangedRows(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* rect, bool force) {
+  if (!Clip(rect, std::min(image.width, surface->w), std::min(image.height, surface->h))) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool shown = true;
+  if (!SameLayout(surface)) {
+    // Some other pixel layout: convert the whole rectangle.
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(rect->y) * surface->pitch +
+                  static_cast<size_t>(rect->x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(rect->w, rect->h, SDL_PIXELFORMAT_RGB888, SourceRow(image, rect->x, rect->y),
+                      image.width * 4, surface->format->format, to, surface->pitch);
+  } else {
+    const size_t bytes = static_cast<size_t>(rect->w) * 4;
+    auto differs = [&](int y) {
+      return std::memcmp(SourceRow(image, rect->x, y), TargetRow(surface, rect->x, y), bytes) != 0;
+    };
+    int top = rect->y, bottom = rect->y + rect->h - 1;
+    if (!force) {
+      while (top <= bottom && !differs(top)) ++top;
+      while (bottom > top && !differs(bottom)) --bottom;
+    }
+    shown = top <= bottom;
+    for (int y = top; y <= bottom; ++y)
+      std::memcpy(TargetRow(surface, rect->x, y), SourceRow(image, rect->x, y), bytes);
+    rect->y = top;
+    rect->h = bottom - top + 1;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return shown;
+}
+
+WindowStack::~WindowStack() {
+  for (Shown& s : windows_) SDL_DestroyWindow(s.window);
+}
+
+WindowStack::Shown* WindowStack::Find(int32_t hwnd) {
+  for (Shown& s : windows_) {
+    if (s.hwnd == hwnd) return &s;
+  }
+  return nullptr;
+}
+
+bool WindowStack::Create(const WindowView& view, int screenW, int screenH, Shown* out) {
+  out->hwnd = view.hwnd;
+  out->image = view.image;
+  out->caption = view.caption;
+  out->topmost = view.topmost;
+  out->fullscreen = view.fullscreen;
+  out->x = view.fullscreen ? 0 : view.x;
+  out->y = view.fullscreen ? 0 : view.y;
+  out->w = view.fullscreen ? screenW : view.image->width;
+  out->h = view.fullscreen ? screenH : view.image->height;
+  uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+  if (view.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (!view.fullscreen) flags |= SDL_WINDOW_SKIP_TASKBAR;
+  out->window = SDL_CreateWindow(view.caption.c_str(), out->x, out->y, out->w, out->h, flags);
+  if (out->window == nullptr) {
+    if (!createFailed_) std::fprintf(stderr, "backend: cannot create a window: %s\n", SDL_GetError());
+    createFailed_ = true;
+    return false;
+  }
+  out->id = SDL_GetWindowID(out->window);
+  out->whole = true;
+  return true;
+}
+
+void WindowStack::Update(const WindowView& view, Shown* s) {
+  if (!view.fullscreen && (view.x != s->x || view.y != s->y)) {
+    s->x = view.x;
+    s->y = view.y;
+    SDL_SetWindowPosition(s->window, s->x, s->y);
+  }
+  if (!view.fullscreen && (view.image->width != s->w || view.image->height != s->h)) {
+    s->w = view.image->width;
+    s->h = view.image->height;
+    SDL_SetWindowSize(s->window, s->w, s->h);
+    s->whole = true;
+  }
+  if (view.image != s->image) s->whole = true;
+  s->image = view.image;
+  if (view.caption != s->caption) {
+    s->caption = view.caption;
+    SDL_SetWindowTitle(s->window, s->caption.c_str());
+  }
+  if (view.topmost != s->topmost) {
+    s->topmost = view.topmost;
+    SDL_SetWindowAlwaysOnTop(s->window, s->topmost ? SDL_TRUE : SDL_FALSE);
+  }
+}
+
+void WindowStack::Set(const std::vector<WindowView>& topFirst, int32_t focus, int screenW,
+                      int screenH) {
+  std::vector<Shown> next;
+  for (const WindowView& view : topFirst) {
+    if (view.image == nullptr || view.image->width <= 0 || view.image->height <= 0) continue;
+    if (Shown* old = Find(view.hwnd)) {
+      Update(view, old);
+      next.push_back(std::move(*old));
+      old->window = nullptr;
+    } else {
+      Shown created;
+      if (Create(view, screenW, screenH, &created)) next.push_back(std::move(created));
+    }
+  }
+  for (Shown& gone : windows_) {
+    if (gone.window != nullptr) SDL_DestroyWindow(gone.window);
+  }
+  windows_ = std::move(next);
+  focus_ = focus;
+  Restack();
+}
+
+void WindowStack::Restack() {
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) SDL_RaiseWindow(it->window);
+  if (SDL_Window* w = Focused()) SDL_SetWindowInputFocus(w);
+}
+
+void WindowStack::Changed(int32_t hwnd, int x, int y, int w, int h) {
+  Shown* s = Find(hwnd);
+  if (s == nullptr || s->whole || w <= 0 || h <= 0) return;
+  AddDirty(&s->dirty, SDL_Rect{x, y, w, h});
+}
+
+void WindowStack::Exposed(uint32_t windowId) {
+  for (Shown& s : windows_) {
+    if (s.id == windowId) s.whole = true;
+  }
+}
+
+void WindowStack::Present() {
+  for (Shown& s : windows_) PresentOne(&s);
+}
+
+void WindowStack::PresentOne(Shown* s) {
+  if (!s->whole && s->dirty.empty()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(s->window);
+  if (surface == nullptr) return;
+  const bool force = s->whole;
+  if (force) s->dirty.assign(1, SDL_Rect{0, 0, s->image->width, s->image->height});
+  std::vector<SDL_Rect> shown;
+  for (SDL_Rect r : s->dirty) {
+    if (CopyChangedRows(*s->image, surface, &r, force)) shown.push_back(r);
+  }
+  s->dirty.clear();
+  s->whole = false;
+  if (!shown.empty()) SDL_UpdateWindowSurfaceRects(s->window, shown.data(), static_cast<int>(shown.size()));
+}
+
+bool WindowStack::Place(uint32_t windowId, WindowPlace* place) const {
+  for (const Shown& s : windows_) {
+    if (s.id != windowId) continue;
+    place->hwnd = s.hwnd;
+    // A window manager may have placed it elsewhere than asked.
+    SDL_GetWindowPosition(s.window, &place->x, &place->y);
+    return true;
+  }
+  return false;
+}
+
+SDL_Window* WindowStack::Fullscreen() const {
+  for (const Shown& s : windows_) {
+    if (s.fullscreen) return s.window;
+  }
+  return nullptr;
+}
+
+SDL_Window* WindowStack::Focused() const {
+  for (const Shown& s : windows_) {
+    if (s.hwnd == focus_) return s.window;
+  }
+  return nullptr;
+}
+
+}  // namespace kv::backend

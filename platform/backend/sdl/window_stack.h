@@ -1,0 +1,70 @@
+#pragma once
+// The forms runtime's top-level windows as real, borderless SDL windows of
+// the same size and place (the runtime draws frames and captions itself).
+// Each window's pixels go through its software surface; Present copies only
+// the rows that really changed and updates just those rectangles. Without a
+// window manager nothing keeps the stacking order, so the stack raises its
+// windows itself, bottom first, whenever the set or the focus changes.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_input.h"
+
+namespace kv::backend {
+
+class WindowStack {
+ public:
+  WindowStack() = default;
+  WindowStack(const WindowStack&) = delete;
+  WindowStack& operator=(const WindowStack&) = delete;
+  ~WindowStack();
+
+  // Creates, moves, resizes and destroys windows to match; topmost first.
+  void Set(const std::vector<WindowView>& topFirst, int32_t focus, int screenW, int screenH);
+  // A rectangle of a window's image changed (image pixels).
+  void Changed(int32_t hwnd, int x, int y, int w, int h);
+  // Shows every change since the last call.
+  void Present();
+  // The window's contents were lost (expose, new surface): shown whole again.
+  void Exposed(uint32_t windowId);
+
+  bool Place(uint32_t windowId, WindowPlace* place) const;
+  SDL_Window* Fullscreen() const;
+  SDL_Window* Focused() const;
+
+ private:
+  struct Shown {
+    int32_t hwnd = 0;
+    SDL_Window* window = nullptr;
+    uint32_t id = 0;
+    const gdi::Image* image = nullptr;
+    std::string caption;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool topmost = false;
+    bool fullscreen = false;
+    bool whole = true;  // repaint everything, unconditionally
+    std::vector<SDL_Rect> dirty;
+  };
+
+  Shown* Find(int32_t hwnd);
+  bool Create(const WindowView& view, int screenW, int screenH, Shown* out);
+  void Update(const WindowView& view, Shown* shown);
+  void Restack();
+  void PresentOne(Shown* shown);
+
+  std::vector<Shown> windows_;  // topmost first
+  int32_t focus_ = 0;
+  bool createFailed_ = false;
+};
+
+// Copies the rows of rect (clipped to both) that differ between image and
+// surface and narrows rect to them; false when no row differs. With force
+// every row of rect is copied.
+bool CopyChangedRows(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* rect, bool force);
+
+}  // namespace kv::backend
