@@ -37,6 +37,12 @@ void DrawNumber(const std::string& text, int16_t& x, int16_t& y);
 // Draws the current scene's frame on the back buffer.
 void DrawScene();
 
+// Scenes: the change to the next scene, the runner back at its start, and
+// the program's chances (records "RandInteger" as the last procedure).
+void PickAScene();
+void ResetRunner();
+int16_t RandInteger(int16_t low, int16_t high);
+
 // Records the procedure entered last, for Main's error report.
 void SetLastProc(const char* name);
 

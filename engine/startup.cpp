@@ -100,6 +100,7 @@ void SplashAndFirstScene() {
   rt::Step([&] {
     if (s.gbTopMost) MakeTopmost(p.frmScrnSavr->hWnd());
   });
+  rt::Step([&] { PickAScene(); });
 }
 
 void SaverMode() {

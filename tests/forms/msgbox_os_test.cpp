@@ -130,10 +130,12 @@ class Captioned : public forms::Form {
 };
 
 // Runs body in a child process with a fresh runtime; the child writes one
-// byte to `out` when it is ready, then waits until `hold` is closed.
-pid_t Child(int out, int hold, const std::function<char()>& body) {
+// byte to `out` when it is ready, then waits until `hold` is closed. The
+// parent's pipe ends are closed in the child, or `hold` would never end.
+pid_t Child(int out, int hold, std::vector<int> closeInChild, const std::function<char()>& body) {
   pid_t pid = fork();
   if (pid != 0) return pid;
+  for (int fd : closeInChild) close(fd);
   forms::Shutdown();
   FakeBackend childBackend;
   forms::Init(&childBackend);
@@ -149,7 +151,7 @@ TEST_F(CaptionTest, WindowOfAnotherProcessIsFoundUntilItUnloads) {
   int ready[2], hold[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(hold), 0);
-  pid_t pid = Child(ready[1], hold[0], [] {
+  pid_t pid = Child(ready[1], hold[0], {ready[0], hold[1]}, [] {
     static forms::FormSlot<Captioned> w;
     w.Load();  // loaded, never shown
     return 'y';
@@ -180,8 +182,11 @@ TEST_F(CaptionTest, TwoProcessesLookingUpAtOnceGiveExactlyOneWinner) {
     (void)!read(go[0], &c, 1);  // both start when the pipe closes
     return os::FindWindowA(nullptr, "Race Caption") == 0 ? 'w' : 'l';
   };
-  pid_t a = Child(results[1], hold[0], lookup);
-  pid_t b = Child(results[1], hold[0], lookup);
+  std::vector<int> parentEnds{results[0], go[1], hold[1]};
+  pid_t a = Child(results[1], hold[0], parentEnds, lookup);
+  pid_t b = Child(results[1], hold[0], parentEnds, lookup);
+  close(results[1]);
+  close(hold[0]);
   close(go[0]);
   close(go[1]);
   char r[2] = {0, 0};
@@ -190,6 +195,7 @@ TEST_F(CaptionTest, TwoProcessesLookingUpAtOnceGiveExactlyOneWinner) {
   close(hold[1]);
   waitpid(a, nullptr, 0);
   waitpid(b, nullptr, 0);
+  close(results[0]);
   EXPECT_EQ((r[0] == 'w') + (r[1] == 'w'), 1) << r[0] << r[1];
   forms::Init(&backend);
 }

@@ -221,9 +221,11 @@ SDL_Window* WindowStack::Fullscreen() const {
   return nullptr;
 }
 
-SDL_Window* WindowStack::Focused() const {
+SDL_Window* WindowStack::Focused() const { return WindowOf(focus_); }
+
+SDL_Window* WindowStack::WindowOf(int32_t hwnd) const {
   for (const Shown& s : windows_) {
-    if (s.hwnd == focus_) return s.window;
+    if (s.hwnd == hwnd) return s.window;
   }
   return nullptr;
 }

@@ -35,6 +35,7 @@ class WindowStack {
 
   bool Place(uint32_t windowId, WindowPlace* place) const;
   SDL_Window* Fullscreen() const;
+  SDL_Window* WindowOf(int32_t hwnd) const;
   SDL_Window* Focused() const;
 
  private:

@@ -1,0 +1,179 @@
+#include "platform/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <deque>
+
+#include "platform/backend/sdl/input_grab.h"
+#include "platform/backend/sdl/sdl_audio.h"
+#include "platform/backend/sdl/sdl_input.h"
+#include "platform/backend/sdl/window_stack.h"
+#include "platform/runtime/errors.h"
+
+namespace kv::backend {
+namespace {
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend(int width, int height);
+  ~SdlBackend() override;
+
+  uint32_t Milliseconds() override { return SDL_GetTicks(); }
+  void Sleep(uint32_t ms) override { SDL_Delay(ms); }
+  void WaitForInput(uint32_t maxMs) override;
+  bool PollInput(InputEvent* event) override;
+  int ScreenWidth() override { return width_; }
+  int ScreenHeight() override { return height_; }
+  void SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) override;
+  void WindowChanged(int32_t hwnd, int x, int y, int w, int h) override {
+    windows_.Changed(hwnd, x, y, w, h);
+  }
+  void Present() override { windows_.Present(); }
+  // The runtime draws the box as one of its windows; nothing more to show.
+  void MessageBoxOpened(int32_t, int, const std::string&, const std::string&) override {}
+  void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+  void SetInputGrab(bool grab) override;
+  ds::AudioDevice* Audio() override { return &audio_; }
+
+ private:
+  // Handles what is no input (expose); true with *out when it is input.
+  bool Take(const SDL_Event& event, InputEvent* out);
+  void UpdateGrab();
+
+  // Declared first, so SDL is shut down after every window and device is gone.
+  struct Session {
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() { SDL_Quit(); }
+  } session_;
+  int width_, height_;
+  WindowStack windows_;
+  InputTranslator input_;
+  std::deque<InputEvent> pending_;
+  InputGrab grab_;
+  bool grabWanted_ = false;
+  SdlAudio audio_;
+};
+
+SdlBackend::SdlBackend(int width, int height)
+    : width_(width),
+      height_(height),
+      input_([this](uint32_t id, WindowPlace* place) { return windows_.Place(id, place); }) {
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  input_.SetPointer(x, y);
+}
+
+SdlBackend::~SdlBackend() {
+  audio_.Stop();
+  grab_.To(nullptr);
+}
+
+bool SdlBackend::Take(const SDL_Event& event, InputEvent* out) {
+  if (event.type == SDL_WINDOWEVENT) {
+    const uint8_t what = event.window.event;
+    if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      windows_.Exposed(event.window.windowID);
+      windows_.Present();
+    }
+  }
+  return input_.Translate(event, out);
+}
+
+bool SdlBackend::PollInput(InputEvent* event) {
+  if (!pending_.empty()) {
+    *event = std::move(pending_.front());
+    pending_.pop_front();
+    return true;
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (Take(e, event)) return true;
+  }
+  return false;
+}
+
+void SdlBackend::WaitForInput(uint32_t maxMs) {
+  if (!pending_.empty()) return;
+  const uint32_t start = SDL_GetTicks();
+  uint32_t waited = 0;
+  while (waited < maxMs) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, static_cast<int>(maxMs - waited))) return;
+    InputEvent input;
+    if (Take(e, &input)) {
+      pending_.push_back(std::move(input));
+      return;
+    }
+    waited = SDL_GetTicks() - start;
+  }
+}
+
+void SdlBackend::SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) {
+  // Let go of a grab before its window can go.
+  if (grab_.Held()) {
+    bool stays = false;
+    for (const WindowView& v : topFirst) stays = stays || windows_.WindowOf(v.hwnd) == grab_.Window();
+    if (!stays) grab_.To(nullptr);
+  }
+  windows_.Set(topFirst, focus, width_, height_);
+  UpdateGrab();
+}
+
+void SdlBackend::SetInputGrab(bool grab) {
+  grabWanted_ = grab;
+  UpdateGrab();
+}
+
+void SdlBackend::UpdateGrab() {
+  SDL_Window* target = grabWanted_ ? windows_.Fullscreen() : nullptr;
+  if (target == grab_.Window()) return;
+  grab_.To(target);
+  // Taking the grab moved the focus to the saver window; give it back.
+  if (target != nullptr) {
+    if (SDL_Window* focused = windows_.Focused()) SDL_SetWindowInputFocus(focused);
+  }
+}
+
+bool DesktopSize(int* width, int* height) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    *width = mode.w;
+    *height = mode.h;
+    return true;
+  }
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return false;
+  *width = bounds.w;
+  *height = bounds.h;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend() {
+  // The software surface path; the accelerated one presents through a CPU
+  // OpenGL renderer when there is no GPU, at many times the cost.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The saver window must stay up when a prompt over it takes the focus.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Closing a window is the program's decision, not SDL's.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "backend: cannot open the display: %s\n", SDL_GetError());
+    std::fputs("backend: SAVER_BACKEND=headless runs without one\n", stderr);
+    throw rt::ProgramEnd{2};
+  }
+  int width = 0, height = 0;
+  if (!DesktopSize(&width, &height)) {
+    std::fprintf(stderr, "backend: cannot read the display size: %s\n", SDL_GetError());
+    SDL_Quit();
+    throw rt::ProgramEnd{2};
+  }
+  return std::make_unique<SdlBackend>(width, height);
+}
+
+}  // namespace kv::backend

@@ -1,0 +1,162 @@
+// The classic look: a dialog with every kind of control, composed into its
+// window image. The image is also written to forms_dialog.bmp (in the test's
+// working directory) for a look by eye.
+
+#include "tests/forms/forms_fixture.h"
+
+namespace kv::test {
+namespace {
+
+class Showcase : public forms::Form {
+ public:
+  Showcase()
+      : title(*this), plain(*this), disabled(*this), check(*this), bare(*this), greyed(*this),
+        scroll(*this), ok(*this), cancel(*this), text(*this), password(*this), pic(*this),
+        image(*this) {
+    SetCaption("Change Password");
+    SetBorderStyle(forms::kBorderFixedDialog);
+    SetControlBox(false);
+    Move(0, 0, 5400, 4200);
+    SetFontBold(true);
+    title.Move(120, 120, 3000, 255);
+    title.SetCaption("Old Password:");
+    title.SetBackStyle(0);
+    plain.Move(120, 420, 2400, 255);
+    plain.SetCaption("Right aligned");
+    plain.SetAlignment(forms::kAlignRight);
+    plain.SetBackColor(0xFFFFFF);
+    disabled.Move(120, 720, 2400, 255);
+    disabled.SetCaption("Disabled label");
+    disabled.SetEnabled(false);
+    check.Move(120, 1080, 2400, 255);
+    check.SetCaption("Enable Sound");
+    check.SetValue(1);
+    bare.Move(2640, 1110, 195, 195);
+    bare.SetValue(1);
+    greyed.Move(3000, 1110, 195, 195);
+    greyed.SetEnabled(false);
+    scroll.Move(120, 1500, 2400, 255);
+    scroll.SetMin(1);
+    scroll.SetMax(60);
+    scroll.SetValue(20);
+    text.Move(2760, 120, 2415, 315);
+    text.SetText("plain text");
+    password.Move(2760, 540, 2415, 315);
+    password.SetPasswordChar("*");
+    password.SetText("secret");
+    password.SetBackColor(0xE0E0E0);
+    pic.Move(2760, 1500, 900, 900);
+    pic.SetScaleMode(forms::kScalePixels);
+    pic.SetBackColor(0x000000);
+    pic.FillBox(5, 5, 40, 40, 0x00FFFF);
+    pic.Line(0, 0, 56, 56, 0x0000FF);
+    auto picture = std::make_shared<gdi::Image>(40, 30, 0x3366CC);
+    image.SetPicture(picture);
+    image.SetBorderStyle(1);
+    image.Move(3840, 1500);
+    ok.Move(120, 2400, 1215, 375);
+    ok.SetCaption("OK");
+    ok.SetDefault(true);
+    cancel.Move(1560, 2400, 1215, 375);
+    cancel.SetCaption("Cancel");
+    cancel.SetEnabled(false);
+  }
+  forms::Label title, plain, disabled;
+  forms::CheckBox check, bare, greyed;
+  forms::HScrollBar scroll;
+  forms::CommandButton ok, cancel;
+  forms::TextBox text, password;
+  forms::PictureBox pic;
+  forms::ImageControl image;
+};
+
+TEST_F(FormsTest, DialogComposesFrameCaptionAndControls) {
+  forms::FormSlot<Showcase> f;
+  f->Show();
+  forms::DoEvents();
+  const backend::WindowView* v = backend.View(f->hWnd());
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->image, nullptr);
+  const gdi::Image& img = *v->image;
+  gdi::SaveBmp24(img, "forms_dialog.bmp");
+  EXPECT_EQ(img.width, 360);
+  EXPECT_EQ(img.height, 280);
+  EXPECT_EQ(img.At(0, 0), 0xC0C0C0u);       // outer frame, light edge
+  EXPECT_EQ(img.At(359, 279), 0x000000u);   // outer frame, dark corner
+  EXPECT_EQ(img.At(1, 1), 0xFFFFFFu);       // inner highlight
+  EXPECT_EQ(img.At(200, 8), 0x000080u);     // navy caption bar of the active window
+  auto client = [&](int x, int y) { return img.At(3 + x, 21 + y); };
+  EXPECT_EQ(client(8, 160), 0x000000u);     // the default button's black frame (OK at 8,160)
+  EXPECT_EQ(client(9, 161), 0xFFFFFFu);     // then its highlight
+  EXPECT_EQ(client(184 + 3, 8 + 3), 0xFFFFFFu);  // white inside the text box
+  EXPECT_EQ(client(184, 36), 0x808080u);    // the sunken edge of the password box
+  EXPECT_EQ(client(184 + 100, 36 + 10), 0xE0E0E0u);  // and its own back colour
+  EXPECT_EQ(client(184 + 30, 100 + 10), 0xFFFF00u);  // drawn in the picture box (BGR 00FFFF)
+  EXPECT_EQ(client(184 + 10, 100 + 10), 0xFF0000u);  // its red diagonal on top
+  int dark = 0;  // the check mark inside the bare box (176, 74)
+  for (int y = 76; y < 85; ++y)
+    for (int x = 178; x < 187; ++x) dark += client(x, y) == 0;
+  EXPECT_GT(dark, 10);
+}
+
+TEST_F(FormsTest, OnlyTheDamagedPartIsComposedAndReported) {
+  forms::FormSlot<Showcase> f;
+  f->Show();
+  forms::DoEvents();
+  backend.damage.clear();
+  f->pic.Line(10, 10, 30, 10, 0xFFFFFF);
+  forms::DoEvents();
+  ASSERT_EQ(backend.damage.size(), 1u);
+  EXPECT_LE(backend.damage[0].w, 60);
+  EXPECT_LE(backend.damage[0].h, 60);
+}
+
+TEST_F(FormsTest, FramelessWindowWithoutControlsShowsItsClientImageDirectly) {
+  forms::FormSlot<forms::Form> f;
+  f->SetBorderStyle(forms::kBorderNone);
+  f->SetWindowState(forms::kWindowMaximized);
+  f->Show();
+  forms::DoEvents();
+  int sx = -1, sy = -1;
+  gdi::Image* client = dd::GetScreenTarget()->WindowImage(f->hWnd(), &sx, &sy);
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(sx, 0);
+  EXPECT_EQ(sy, 0);
+  EXPECT_EQ(backend.View(f->hWnd())->image, client);  // no copy in between
+  backend.damage.clear();
+  client->At(5, 6) = 0x123456;
+  dd::GetScreenTarget()->WindowChanged(f->hWnd(), 5, 6, 1, 1);
+  forms::DoEvents();
+  ASSERT_EQ(backend.damage.size(), 1u);
+  EXPECT_EQ(backend.damage[0].x, 5);
+  EXPECT_EQ(backend.damage[0].w, 1);
+}
+
+class Clock : public forms::Form {
+ public:
+  Clock() : tick(*this) { tick.SetInterval(50); }
+  forms::Timer tick;
+};
+
+TEST_F(FormsTest, CriticalMessageBoxShowsTitleTextStopIconAndOk) {
+  backend.answerBoxes = false;
+  forms::FormSlot<Clock> clock;
+  gdi::Image shot;
+  clock->tick.onTimer = [&] {
+    shot = *backend.windows.front().image;
+    backend.Key(forms::kVkReturn);
+    clock->tick.SetEnabled(false);
+  };
+  forms::MsgBox("A general error has occurred:\rPlease copy this down.\r\rError Number: 53",
+                forms::kMsgCritical | forms::kMsgSystemModal, "The Unofficial Kravex Screensaver");
+  ASSERT_GT(shot.width, 0);
+  gdi::SaveBmp24(shot, "forms_msgbox.bmp");
+  int red = 0;
+  for (int y = 21 + 12; y < 21 + 44; ++y)
+    for (int x = 3 + 12; x < 3 + 44; ++x) red += shot.At(x, y) == 0xFF0000u;
+  EXPECT_GT(red, 300);  // the stop icon
+  EXPECT_EQ(shot.At(shot.width / 2, 8), 0x000080u);
+}
+
+}  // namespace
+}  // namespace kv::test
