@@ -7,7 +7,6 @@
 namespace kv::backend {
 namespace {
 constexpr int kChunkFrames = 4096;
-uint64_t lastMs_ = 0;
 }
 
 bool HeadlessAudio::Start(ds::Mixer* mixer) {
@@ -29,7 +28,7 @@ void HeadlessAudio::Capture(size_t maxFrames) {
 
 void HeadlessAudio::AdvanceTo(uint64_t elapsedMs) {
   // Counting from the start, not per step, keeps fractional frames exact.
-  const uint64_t due = frames_ + (elapsedMs - lastMs_) * ds::kMixRate / 1000; lastMs_ = elapsedMs;
+  const uint64_t due = elapsedMs * ds::kMixRate / 1000;
   if (due <= frames_) return;
   const bool silent = !source_;
   const bool kept = wav_.IsOpen() || captured_.size() / 2 < captureLimit_;
