@@ -2,6 +2,12 @@
 
 set(KV_WARNINGS -Wall -Wextra -Werror)
 
+# A fuzzing build instruments everything, so that any target links.
+if(KV_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(KV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -8,7 +8,8 @@ shift || true
 bash scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DKV_TESTS=OFF -DKV_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
+targets=$(grep -rhoE "add_executable\(fuzz_[a-z0-9_]+" fuzz --include=CMakeLists.txt | sed "s/add_executable(//")
+cmake --build build-fuzz -j"$(nproc)" --target $targets
 shopt -s nullglob
 for target in build-fuzz/fuzz/*/fuzz_*; do
   [ -x "$target" ] || continue
