@@ -1,11 +1,18 @@
 #include "about/frm_about_box.h"
 
+#include <cmath>
+
 #include "about/torch.h"
 #include "dialogdraw/dialog_draw.h"
 #include "engine/maker_config.h"
 #include "engine/program.h"
 #include "engine/reports.h"
+#include "engine/procs.h"
 #include "engine/resource_pictures.h"
+#include "password/frm_enter_pass.h"
+#include "password/frm_wrong_pass.h"
+#include "password/pass_result.h"
+#include "platform/runtime/numeric.h"
 
 namespace kv {
 namespace {
@@ -30,6 +37,9 @@ FrmAboutBox::FrmAboutBox() {
   SetAutoRedraw(true);
   SetPicture(ResourcePicture("about_background.bmp"));
   Move(Left(), Top(), 7320, 4785);
+  // The designed size is the client area: the picture fills it inside the
+  // frame, and in the About role the caption bar still leaves OK whole.
+  Move(Left(), Top(), Width() + (Width() - ScaleWidth()), Height() + (Height() - ScaleHeight()));
   picTorchAnimation.Move(600, 360, 420, 930);
   lblVersion.Move(2100, 960, 4455, 255);
   lblCopyright.Move(2100, 1320, 4455, 675);
@@ -73,6 +83,8 @@ FrmAboutBox::FrmAboutBox() {
 }
 
 void FrmAboutBox::OnLoad() {
+  SetTwipsPerPixel();
+  BevelRect(*this, 780, 2020, 5895, 1335, -1.0);
   CenterForm(*this);
   lblVersion.SetCaption("Version: " + VersionText());
   lblCopyright.SetCaption(std::string("Copyright (C) ") + maker::kMakerName +
@@ -83,5 +95,101 @@ void FrmAboutBox::OnLoad() {
 }
 
 void FrmAboutBox::OnUnload(int& /*cancel*/) { TorchTimer.SetEnabled(false); }
+
+void FrmAboutBox::ClearOrigin() {
+  miMouseX = 0;
+  miMouseY = 0;
+}
+
+// The splash has no volume or scene keys: every key counts.
+void FrmAboutBox::OnKeyDown(int& /*keyCode*/, int /*shift*/) {
+  const auto& s = Saver();
+  if (s.gbConfigMode || s.gbIgnoreKeys) return;
+  ClearOrigin();
+  EndScreensaver();
+}
+
+void FrmAboutBox::OnKeyUp(int& /*keyCode*/, int /*shift*/) {
+  auto& s = Saver();
+  if (!s.gbConfigMode) s.gbIgnoreKeys = kFalse;
+}
+
+void FrmAboutBox::OnMouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+  auto& s = Saver();
+  if (s.gbConfigMode) return;
+  if (s.gbIgnoreMouse) {
+    s.gbIgnoreMouse = kFalse;
+    return;
+  }
+  ClearOrigin();
+  EndScreensaver();
+}
+
+// Positions are pixels here; a jump of more than two between two events ends
+// the saver, and an origin on the left or top edge (0) is taken afresh.
+void FrmAboutBox::OnMouseMove(int /*button*/, int /*shift*/, float x, float y) {
+  auto& s = Saver();
+  if (s.gbConfigMode) return;
+  if (s.gbIgnoreMouse) {
+    s.gbIgnoreMouse = kFalse;
+    return;
+  }
+  if (miMouseX == 0 || miMouseY == 0) {
+    miMouseX = rt::CInt(x);
+    miMouseY = rt::CInt(y);
+  }
+  if (std::fabs(miMouseX - x) > 2 || std::fabs(miMouseY - y) > 2) {
+    ClearOrigin();
+    EndScreensaver();
+    return;
+  }
+  miMouseX = rt::CInt(x);
+  miMouseY = rt::CInt(y);
+}
+
+void FrmAboutBox::EndScreensaver() {
+  auto& s = Saver();
+  auto& p = Prog();
+  SetLastProc("EndScreenSaver");
+  // One of our reports is open: it must stay readable.
+  if (!WindowNotFound(kMessageTitle)) return;
+  ShowMouse();
+  if (s.giPWProtected != 0) {
+    s.giPassResult = PassPending;
+    p.frmEnterPass->tmrtimeout.SetEnabled(true);
+    p.frmEnterPass->Show(forms::kModal);
+    if (s.giPassResult == PassCancelled) {
+      PutBackOnTop();
+      HideMouse();
+      return;
+    }
+    if (s.giPassResult == PassWrong) {
+      ResumeAfterWrongPassword();
+      return;
+    }
+  }
+  ShowMouse();
+  QuitSaver(0);
+}
+
+void FrmAboutBox::PutBackOnTop() {
+  if (Saver().gbTopMost) {
+    os::SetWindowPos(hWnd(), os::HWND_TOPMOST, 0, 0, 0, 0, os::SWP_NOMOVE | os::SWP_NOSIZE);
+  }
+}
+
+void FrmAboutBox::ResumeAfterWrongPassword() {
+  auto& s = Saver();
+  PutBackOnTop();
+  UpdatePrimary();
+  forms::DoEvents();
+  Prog().frmWrongPass->Show(forms::kModal);
+  s.gbIgnoreMouse = kTrue;
+  UpdatePrimary();
+  forms::DoEvents();
+  HideMouse();
+  // A mouse event handled during the yield may have used up the first one.
+  s.gbIgnoreMouse = kTrue;
+}
 
 }  // namespace kv

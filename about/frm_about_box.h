@@ -21,11 +21,25 @@ class FrmAboutBox : public forms::Form {
 
   void OnLoad() override;
   void OnUnload(int& cancel) override;
+  // In the splash role input ends the saver; in settings mode it does nothing.
+  void OnKeyDown(int& keyCode, int shift) override;
+  void OnKeyUp(int& keyCode, int shift) override;
+  void OnMouseDown(int button, int shift, float x, float y) override;
+  void OnMouseMove(int button, int shift, float x, float y) override;
+
+  // The saver window's ending, but this form is put back on top after a
+  // cancelled or wrong password, and the volume is not saved.
+  void EndScreensaver();
 
   // The mouse origin in pixels; not taken while either is 0.
   int16_t miMouseX = 0;
   int16_t miMouseY = 0;
   int16_t miTorchFrame = 0;
+
+ private:
+  void ClearOrigin();
+  void PutBackOnTop();
+  void ResumeAfterWrongPassword();
 };
 
 }  // namespace kv

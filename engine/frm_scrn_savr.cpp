@@ -1,11 +1,33 @@
 #include "engine/frm_scrn_savr.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/procs.h"
 #include "engine/program.h"
 #include "engine/reports.h"
+#include "password/frm_enter_pass.h"
+#include "password/frm_wrong_pass.h"
+#include "password/pass_result.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/numeric.h"
+#include "platform/settings/settings.h"
+#include "setup/frm_setup.h"
 
 namespace kv {
+namespace {
+
+constexpr int32_t kVolumeStep = 250;
+constexpr int32_t kQuietest = -4000;
+constexpr int32_t kLoudest = 0;
+
+bool Ticked(const forms::CheckBox& box) { return box.Value() == 1; }
+
+void MakeTopmost(forms::Form& form) {
+  os::SetWindowPos(form.hWnd(), os::HWND_TOPMOST, 0, 0, 0, 0, os::SWP_NOMOVE | os::SWP_NOSIZE);
+}
+
+}  // namespace
 
 FrmScrnSavr::FrmScrnSavr() {
   SetCaption(kSaverCaption);
@@ -20,6 +42,7 @@ FrmScrnSavr::FrmScrnSavr() {
   SetScaleMode(forms::kScaleTwips);
   SceneTimer.SetInterval(60000);
   SceneTimer.SetEnabled(false);
+  SceneTimer.onTimer = [this] { SceneTimerTick(); };
 }
 
 void FrmScrnSavr::OnLoad() {
@@ -38,6 +61,157 @@ void FrmScrnSavr::OnLoad() {
 
 void FrmScrnSavr::OnQueryUnload(int& /*cancel*/, int /*unloadMode*/) {
   Saver().gbUnloadRequested = kTrue;
+}
+
+// Counts the minutes of the scene and changes it after the set number.
+void FrmScrnSavr::SceneTimerTick() {
+  auto& s = Saver();
+  s.giSceneMinuteCount = rt::AddI(s.giSceneMinuteCount, 1);
+  if (s.giSceneMinuteCount >= Prog().frmSetup->scrlSceneMinutes.Value()) {
+    PickAScene();
+    s.giSceneMinuteCount = 0;
+  }
+}
+
+void FrmScrnSavr::ClearOrigin() {
+  miMouseX = 0;
+  miMouseY = 0;
+}
+
+void FrmScrnSavr::OnMouseMove(int /*button*/, int /*shift*/, float x, float y) {
+  auto& s = Saver();
+  if (s.gbIgnoreMouse) {
+    s.gbIgnoreMouse = kFalse;
+    return;
+  }
+  if (miMouseX == 0 || miMouseY == 0) {
+    miMouseX = rt::CLng(x);
+    miMouseY = rt::CLng(y);
+  }
+  auto& screen = forms::Screen();
+  // A slow drift never ends the saver; only a jump of more than two pixels
+  // between two events does.
+  if (std::fabs(miMouseX - x) > 2 * screen.TwipsPerPixelX() ||
+      std::fabs(miMouseY - y) > 2 * screen.TwipsPerPixelY()) {
+    ClearOrigin();
+    EndScreensaver();
+    return;
+  }
+  miMouseX = rt::CLng(x);
+  miMouseY = rt::CLng(y);
+}
+
+void FrmScrnSavr::OnMouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+  auto& s = Saver();
+  if (s.gbIgnoreMouse) {
+    s.gbIgnoreMouse = kFalse;
+    return;
+  }
+  ClearOrigin();
+  EndScreensaver();
+}
+
+void FrmScrnSavr::OnKeyDown(int& keyCode, int /*shift*/) {
+  auto& s = Saver();
+  const bool soundOn = Ticked(Prog().frmSetup->chkSoundEnabled);
+  if (keyCode == forms::kVkSubtract && soundOn) {
+    StepVolume(-kVolumeStep);
+  } else if (keyCode == forms::kVkAdd && soundOn) {
+    StepVolume(kVolumeStep);
+  } else if (keyCode == forms::kVkMultiply && s.gbSceneReady) {
+    s.giSceneMinuteCount = 0;
+    PickAScene();
+  } else if (keyCode != forms::kVkMultiply && !s.gbIgnoreKeys) {
+    ClearOrigin();
+    EndScreensaver();
+  }
+}
+
+// One step per press: auto-repeat sends more key-downs but no release.
+void FrmScrnSavr::StepVolume(int32_t delta) {
+  if (!mbKeyReleased) return;
+  mbKeyReleased = kFalse;
+  auto& s = Saver();
+  s.glVolume = std::clamp(rt::AddL(s.glVolume, delta), kQuietest, kLoudest);
+  AdjustBackgroundVolume();
+  Sounds().gsndClink->Play(0);
+}
+
+void FrmScrnSavr::OnKeyUp(int& /*keyCode*/, int /*shift*/) {
+  mbKeyReleased = kTrue;
+  Saver().gbIgnoreKeys = kFalse;
+}
+
+void FrmScrnSavr::AdjustBackgroundVolume() {
+  // The loop sounds are opened only with Background Noises on.
+  if (!Ticked(Prog().frmSetup->chkBackgroundNoise)) return;
+  auto& snd = Sounds();
+  SoundVar* loop = nullptr;
+  switch (Saver().giScene) {
+    case 1: loop = &snd.gsndSc1Back; break;
+    case 2: loop = &snd.gsndZombMoan; break;
+    case 3:
+    case 4: loop = &snd.gsndSc3Back; break;
+    case 5: loop = &snd.gsndSc5Back; break;
+    default: return;  // no scene yet
+  }
+  (*loop)->StopBuffer();
+  (*loop)->Play(ds::DSBPLAY_LOOPING);
+}
+
+void FrmScrnSavr::EndScreensaver() {
+  auto& s = Saver();
+  auto& p = Prog();
+  SetLastProc("EndScreenSaver");
+  // One of our reports is open: it must stay readable.
+  if (!WindowNotFound(kMessageTitle)) return;
+  ShowMouse();
+  if (s.giPWProtected != 0) {
+    s.giPassResult = PassPending;
+    p.frmEnterPass->tmrtimeout.SetEnabled(true);
+    p.frmEnterPass->Show(forms::kModal);
+    if (s.giPassResult == PassWrong) {
+      ResumeAfterWrongPassword();
+      return;
+    }
+    if (s.giPassResult != PassCorrect) {
+      ResumeAfterCancel();
+      return;
+    }
+  }
+  EndAndSaveVolume();
+}
+
+void FrmScrnSavr::ResumeAfterCancel() {
+  if (Saver().gbTopMost) MakeTopmost(*this);
+  HideMouse();
+}
+
+void FrmScrnSavr::ResumeAfterWrongPassword() {
+  auto& s = Saver();
+  if (s.gbTopMost) MakeTopmost(*this);
+  UpdatePrimary();
+  forms::DoEvents();
+  Prog().frmWrongPass->Show(forms::kModal);
+  s.gbIgnoreMouse = kTrue;
+  UpdatePrimary();
+  forms::DoEvents();
+  HideMouse();
+  // A mouse event handled during the yield may have used up the first one.
+  s.gbIgnoreMouse = kTrue;
+}
+
+void FrmScrnSavr::EndAndSaveVolume() {
+  auto& s = Saver();
+  ShowMouse();
+  if (SaverAnnounced()) {
+    uint32_t zero = 0;
+    os::SystemParametersInfoA(os::SPI_SETSCREENSAVERRUNNING, 0, &zero, 0);
+  }
+  Prog().frmScrnSavr.Unload();
+  settings::SaveSetting(kSettingsApp, kSettingsSection, "Volume",
+                        std::to_string(s.glVolume + 4000));
+  rt::EndProgram(0);
 }
 
 }  // namespace kv

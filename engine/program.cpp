@@ -4,6 +4,7 @@
 #include "engine/frm_bitmap.h"
 #include "engine/frm_scrn_savr.h"
 #include "engine/procs.h"
+#include "platform/forms/document_opener.h"
 #include "platform/runtime/errors.h"
 #include "setup/frm_setup.h"
 
@@ -22,6 +23,7 @@ Program& Prog() { return *gCurrent; }
 
 int Program::Run(const std::string& commandLine) {
   commandLine_ = commandLine;
+  os::SetProgramMapper(os::DocumentOpenerMapper());
   rt::SetUnhandledReporter([](const rt::RuntimeError& e) { ReportUnhandledFailure(e.Number()); });
   try {
     try {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "dialogdraw/draw_state.h"
+#include "dialogdraw/picture_button_state.h"
 #include "engine/saver_state.h"
 #include "engine/scene_state.h"
 #include "sound/sound_state.h"
@@ -15,6 +17,10 @@ class FrmScrnSavr;
 class FrmSetup;
 class FrmAboutBox;
 class FrmBitmap;
+class FrmEnterPass;
+class FrmWrongPass;
+class FrmPassword;
+class FrmOrder;
 
 class Program {
  public:
@@ -32,11 +38,17 @@ class Program {
   SaverState saver;
   SceneState scene;
   SoundState sound;
+  DrawState draw;
+  PictureButtonState buttons;
 
   forms::FormSlot<FrmScrnSavr> frmScrnSavr;
   forms::FormSlot<FrmSetup> frmSetup;
   forms::FormSlot<FrmAboutBox> frmAboutBox;
   forms::FormSlot<FrmBitmap> frmBitmap;
+  forms::FormSlot<FrmEnterPass> frmEnterPass;
+  forms::FormSlot<FrmWrongPass> frmWrongPass;
+  forms::FormSlot<FrmPassword> frmPassword;
+  forms::FormSlot<FrmOrder> frmOrder;
 
  private:
   std::string commandLine_;

@@ -16,7 +16,6 @@ namespace kv {
 namespace {
 
 using scene::Rect;
-using scene::R;
 
 forms::Timer& SceneTimer() { return Prog().frmScrnSavr->SceneTimer; }
 
@@ -67,17 +66,14 @@ void WipeStep(int16_t y, float a) {
     scene::Copy(s.goBackdrop, cell, s.goZombies, {0, 0, cell.w, cell.h});
   }
   if (y > 0) {
+    const Rect band = scene::WipeBand(y);
     rt::Step([&] {
-      s.goBackBuffer->BltFast(0, 0, s.goBackBuffer, 0, scene::Scaled(12, s.gsngWipeScaleY),
-                              scene::Scaled(512, s.gsngWipeScaleX),
-                              scene::Scaled(y - 1, s.gsngWipeScaleY), dd::DDBLTFAST_WAIT);
+      s.goBackBuffer->BltFast(0, 0, s.goBackBuffer, band.x, band.y, band.w, band.h,
+                              dd::DDBLTFAST_WAIT);
     });
   }
-  const float ya = static_cast<float>(y) * a;
-  const Rect to{0, R(ya * s.gsngScaleY), R(512.0f * a * s.gsngScaleX),
-                R(12.0f * a * s.gsngScaleY)};
-  const Rect from{0, R(ya), R(512.0f * a), R(12.0f * a)};
-  scene::Copy(s.goBackBuffer, to, s.goBackdrop, from);
+  const scene::Strip strip = scene::WipeStrip(y, a);
+  scene::Copy(s.goBackBuffer, strip.to, s.goBackdrop, strip.from);
   rt::Step([] { UpdatePrimary(); });
   rt::Step([] { os::Sleep(50); });
   rt::Step([] { forms::DoEvents(); });
@@ -135,6 +131,26 @@ void ChangeScene() {
 }
 
 }  // namespace
+
+namespace scene {
+
+Rect WipeBand(int16_t y) {
+  const auto& s = Saver();
+  return {0, Scaled(12, s.gsngWipeScaleY), Scaled(512, s.gsngWipeScaleX),
+          Scaled(y - 1, s.gsngWipeScaleY)};
+}
+
+// Products left to right in single precision: y * a first, then the factor.
+Strip WipeStrip(int16_t y, float a) {
+  const auto& s = Saver();
+  const float ya = static_cast<float>(y) * a;
+  const float wa = 512.0f * a;
+  const float ha = 12.0f * a;
+  return {{0, R(ya), R(wa), R(ha)},
+          {0, R(ya * s.gsngScaleY), R(wa * s.gsngScaleX), R(ha * s.gsngScaleY)}};
+}
+
+}  // namespace scene
 
 void PickAScene() { rt::Handled(PickASceneErrorHandler, ChangeScene); }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/scene_blit.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/image.h"
 
@@ -23,6 +24,15 @@ struct ChangeObjects {
   dd::DDSurfaceDesc desc;
   dd::DDColorKey key;
 };
+
+// The wipe at wipe row y (372 down to 0): the band that moves up (its
+// source; it lands at 0, 0) and the backdrop strip, from and to. a is the
+// backdrop's factor: 1.25 for scene 1's larger backdrop, 1 otherwise.
+Rect WipeBand(int16_t y);
+struct Strip {
+  Rect from, to;
+};
+Strip WipeStrip(int16_t y, float a);
 
 // Sets up scene n (1 to 5): scale factors, start values, sheets and loop.
 void SetUpScene(int16_t n, ChangeObjects& change);

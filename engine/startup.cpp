@@ -89,7 +89,7 @@ void SplashAndFirstScene() {
     if (s.gbTopMost) MakeTopmost(p.frmAboutBox->hWnd());
   });
   rt::Step([&] { p.frmAboutBox->Timer1.SetEnabled(true); });
-  rt::Step([&] { s.glRefNumber = 5; });
+  rt::Step([&] { s.glRefNumber = 5; SetupSounds(); });
   rt::Step([&] { s.glRefNumber = 6; });
   while (!s.gbSplashDone) {
     rt::Step([&] { forms::DoEvents(); });

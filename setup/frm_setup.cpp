@@ -1,5 +1,6 @@
 #include "setup/frm_setup.h"
 
+#include "about/frm_about_box.h"
 #include "about/torch.h"
 #include "dialogdraw/dialog_draw.h"
 #include "engine/frm_bitmap.h"
@@ -7,6 +8,11 @@
 #include "engine/program.h"
 #include "engine/reports.h"
 #include "engine/resource_pictures.h"
+#include "password/frm_password.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/numeric.h"
+#include "platform/settings/settings.h"
+#include "setup/frm_order.h"
 
 namespace kv {
 namespace {
@@ -25,15 +31,23 @@ void WhiteLabel(forms::Label& label, const char* caption) {
   label.SetForeColor(kWhite);
 }
 
-void HeaderLabel(forms::Label& label, const std::string& caption) {
+// A header line sized to its text stays centred where its box was designed.
+void HeaderLabel(forms::Label& label, const std::string& caption, double points = 8.25) {
+  const float centre = label.Left() + label.Width() / 2;
   label.SetCaption(caption);
   label.SetBackStyle(0);
   label.SetForeColor(kWhite);
   label.SetAlignment(forms::kAlignCenter);
+  label.SetFont(gdi::Font{"MS Sans Serif", points, true});
   label.SetAutoSize(true);
+  label.Move(centre - label.Width() / 2, label.Top());
 }
 
 void ToggleBox(forms::CheckBox& box) { box.SetValue(box.Value() == 0 ? 1 : 0); }
+
+void Save(const char* key, int32_t value) {
+  settings::SaveSetting(kSettingsApp, kSettingsSection, key, std::to_string(value));
+}
 
 }  // namespace
 
@@ -48,6 +62,9 @@ FrmSetup::FrmSetup() {
   SetAutoRedraw(true);
   SetFont(gdi::Font{"MS Sans Serif", 8.25, true});
   Move(Left(), Top(), 5085, 6300);
+  // The designed size is the client area: the frame and caption bar come on
+  // top, so the buttons along the bottom stay whole.
+  Move(Left(), Top(), Width() + (Width() - ScaleWidth()), Height() + (Height() - ScaleHeight()));
   PlaceControls();
   SetDesignValues();
   SetScaleMode(forms::kScalePixels);
@@ -93,10 +110,8 @@ void FrmSetup::PlaceControls() {
 }
 
 void FrmSetup::SetDesignValues() {
-  HeaderLabel(Label8, "The Unofficial");
-  HeaderLabel(Label1, "Kravex Screensaver");
-  Label8.SetFontSize(9.75);
-  Label1.SetFontSize(9.75);
+  HeaderLabel(Label8, "The Unofficial", 9.75);
+  HeaderLabel(Label1, "Kravex Screensaver", 9.75);
   HeaderLabel(Label2, std::string("by ") + maker::kAuthorName + " for " + maker::kMakerName);
   HeaderLabel(Label4, "All names and marks shown belong to");
   HeaderLabel(Label5, "their respective owners.");
@@ -186,16 +201,92 @@ void FrmSetup::ConnectHandlers() {
     lblFirstScene.SetCaption(std::to_string(scrlFirstScene.Value()));
   };
   TorchTimer.onTimer = [this] { TorchTick(); };
+  ConnectButtons();
+  ConnectSlider();
+}
+
+void FrmSetup::ConnectButtons() {
+  cmdOK.onClick = [this] {
+    SaveSettings();
+    Unload();
+  };
+  cmdCancel.onClick = [this] { Unload(); };
+  // The word processor opens the readme beside the dialog; when it cannot
+  // be started the click simply does nothing.
+  cmdOrderInfo.onClick = [] {
+    const std::string line = std::string("write.exe \"") + Saver().gsPath + "readme.wri\"";
+    rt::Handled([](const rt::RuntimeError&) { return rt::Resume::Unwind; },
+                [&] { os::Shell(line, 1); });
+  };
+  cmdAbout.onClick = [] {
+    Saver().gbAboutFromSetup = kTrue;
+    Prog().frmAboutBox->SetCaption("About...");
+    Prog().frmAboutBox->Show(forms::kModal);
+  };
+  cmdPassword.onClick = [] { Prog().frmPassword->Show(forms::kModal); };
+  cmdOrder.onClick = [] { Prog().frmOrder->Show(forms::kModal); };
+}
+
+// Only the left button alone moves the slider; glVolume follows the thumb.
+void FrmSetup::ConnectSlider() {
+  picVolumeContainer.onMouseDown = [this](int button, int, float x, float y) {
+    if (button != forms::kLeftButton) return;
+    mVolumeSlider.SlideMove(rt::CInt(x - picVolumeHandle.Left()),
+                            rt::CInt(y - picVolumeHandle.Top()));
+    Saver().glVolume = mVolumeSlider.Value() - 4000;
+  };
+  picVolumeHandle.onMouseMove = [this](int buttons, int, float x, float y) {
+    if (buttons != forms::kLeftButton) return;
+    mVolumeSlider.SlideMove(rt::CInt(x), rt::CInt(y));
+    Saver().glVolume = mVolumeSlider.Value() - 4000;
+  };
+}
+
+void FrmSetup::SaveSettings() {
+  auto& s = Saver();
+  if (chkPassword.Value() != s.giPWProtected) {
+    s.giPWProtected = static_cast<int16_t>(chkPassword.Value());
+    Save("PWProtected", s.giPWProtected);
+  }
+  Save("BackgroundNoise", chkBackgroundNoise.Value());
+  Save("Thunder", chkThunder.Value());
+  Save("SoundEffects", chkSoundEffects.Value());
+  Save("Volume", s.glVolume + 4000);
+  Save("Force800x600", chkForce800x600.Value());
+  Save("SoundEnabled", chkSoundEnabled.Value());
+  Save("SceneMinutes", scrlSceneMinutes.Value());
+  Save("FirstScene", scrlFirstScene.Value());
 }
 
 void FrmSetup::OnLoad() {
+  SetUpSlider();
+  forms::Screen().SetMousePointer(forms::kPointerHourglass);
   CenterForm(*this);
   UpdateSoundControlStatus();
+  SetTwipsPerPixel();
+  BevelRect(*this, 240, 2050, 4576, 615, 1.0);
+  BevelRect(*this, 1920, 2780, 2896, 1775, 1.0);
+  forms::Screen().SetMousePointer(forms::kPointerDefault);
   miTorchFrame = 1;
   TorchTimer.SetEnabled(true);
 }
 
+void FrmSetup::SetUpSlider() {
+  Slider& slider = mVolumeSlider;
+  slider.SetDirection(kTrue);
+  slider.SetMovement(kTrue);
+  slider.SetNumMarks(5);
+  slider.SetStyle(2);
+  slider.NewSlider(picControlContainer, picVolumeContainer, picVolumeHandle, lblVolume1,
+                   lblVolume2, "Volume", "");
+  slider.SetMin(0);
+  slider.SetMax(4000);
+  slider.SetValue(rt::CInt(rt::AddL(Saver().glVolume, 4000)));
+}
+
 void FrmSetup::OnUnload(int& /*cancel*/) { TorchTimer.SetEnabled(false); }
+
+void FrmSetup::OnGotFocus() { cmdOK.SetFocus(); }
 
 void FrmSetup::UpdateSoundControlStatus() {
   const bool on = chkSoundEnabled.Value() != 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/forms/forms.h"
+#include "setup/slider.h"
 
 namespace kv {
 
@@ -43,16 +44,23 @@ class FrmSetup : public forms::Form {
 
   void OnLoad() override;
   void OnUnload(int& cancel) override;
+  void OnGotFocus() override;
 
   // Brings the sound controls' enabled state in line with chkSoundEnabled.
   void UpdateSoundControlStatus();
 
   int16_t miTorchFrame = 0;
+  // Draws and runs the volume slider on picControlContainer.
+  Slider mVolumeSlider;
 
  private:
   void PlaceControls();
   void SetDesignValues();
   void ConnectHandlers();
+  void ConnectButtons();
+  void ConnectSlider();
+  void SetUpSlider();
+  void SaveSettings();
   void TorchTick();
 };
 

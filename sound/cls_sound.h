@@ -29,6 +29,8 @@ class clsSound {
 
  private:
   std::shared_ptr<ds::DSBuffer> GetNextBuffer();
+  // Sound is on and the sound was opened.
+  bool Playable() const;
 
   std::vector<std::shared_ptr<ds::DSBuffer>> mBuffers;
   int16_t miNumBuffers = 0;

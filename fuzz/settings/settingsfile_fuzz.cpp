@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,14 +32,20 @@ void Check(bool ok, const char* what) {
 }
 
 // tmpfs when there is one: the store syncs every write.
+// Never destroyed, so the removal at exit can still use it.
 const std::filesystem::path& WorkDir() {
-  static const std::filesystem::path dir = [] {
+  static const std::filesystem::path* dir = [] {
     std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string pattern = base + "/kv_fuzz_settings_XXXXXX";
     Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    return std::filesystem::path(pattern);
+    return new std::filesystem::path(pattern);
   }();
-  return dir;
+  static const bool removeAtExit = std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(*dir, ec);
+  }) == 0;
+  (void)removeAtExit;
+  return *dir;
 }
 
 using Entries = std::vector<SettingsFile::Entry>;

@@ -137,7 +137,9 @@ TEST(DisplayReportTest, OrdinaryErrorAtSetUpIsNamedInItsOwnText) {
 TEST(UpdatePrimaryTest, ForeignCodeInTheLoopReachesMainAsError5) {
   Harness h;
   h.Install();
-  h.At(20000, [&] { dd::Faults::SurfaceFailsFor(*h.State().goBackBuffer, dd::DDERR_GENERIC, 1); });
+  // In the frame loop, after the first scene change; the scenes draw on the
+  // back buffer, so the fault goes to the screen surface that only the copy uses.
+  h.At(25000, [&] { dd::Faults::SurfaceFailsFor(*h.State().goPrimary, dd::DDERR_GENERIC, 1); });
   EXPECT_NE(h.Run("/s"), 0);
   ASSERT_EQ(h.MessageTexts().size(), 1u);
   const std::string text = h.MessageTexts()[0];

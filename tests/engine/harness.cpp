@@ -52,7 +52,8 @@ Harness::~Harness() {
 
 void Harness::Install() {
   fs::create_directories(installDir_);
-  fs::copy(KV_INSTALLSET, installDir_, fs::copy_options::overwrite_existing);
+  fs::copy(KV_INSTALLSET, installDir_,
+           fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   SetSetting("Path", installDir_.string() + "/");
 }
 

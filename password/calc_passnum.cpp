@@ -1,0 +1,24 @@
+#include "password/calc_passnum.h"
+
+#include <cmath>
+
+#include "engine/procs.h"
+#include "password/ansi_codes.h"
+#include "platform/runtime/numeric.h"
+
+namespace kv {
+
+int32_t CalcPassnum(const std::string& text) {
+  SetLastProc("CalcPassnum");
+  const std::vector<uint8_t> codes = AnsiCodes(text);
+  int32_t sum = 0;
+  int16_t position = 0;
+  for (uint8_t code : codes) {
+    position = rt::AddI(position, 1);
+    const double term = std::pow(static_cast<double>(code), kPasswordExponent) * position;
+    sum = rt::CLng(sum + term);
+  }
+  return sum;
+}
+
+}  // namespace kv

@@ -1,0 +1,203 @@
+// The program on a real (virtual) X display: what a person would see.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "tests/e2e/child.h"
+#include "tests/e2e/saver_rig.h"
+#include "tests/e2e/screen_shot.h"
+#include "tests/e2e/xvfb.h"
+
+namespace kv::e2e {
+namespace {
+
+constexpr int kAppearMs = 15000;
+// A close request during the start-up is answered once the splash is over.
+constexpr int kEndMs = 30000;
+constexpr int kTorchMargin = 4;
+
+std::string TestName() {
+  std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  return name;
+}
+
+// Every pixel of the outermost rows and columns is black: the root's pattern is gone.
+bool Covered(const gdi::Image& shot) {
+  for (int x = 0; x < shot.width; ++x) {
+    if ((shot.At(x, 0) | shot.At(x, shot.height - 1)) & 0xFFFFFFu) return false;
+  }
+  for (int y = 0; y < shot.height; ++y) {
+    if ((shot.At(0, y) | shot.At(shot.width - 1, y)) & 0xFFFFFFu) return false;
+  }
+  return true;
+}
+
+// Where the animated torch of a dialog may differ between two moments.
+Box TorchArea(const std::vector<gdi::Image>& moments) {
+  Box area;
+  for (size_t i = 1; i < moments.size(); ++i)
+    area = Union(area, DifferenceBox(moments[0], moments[i], kTorchMargin));
+  return area;
+}
+
+class OnScreen : public testing::Test {
+ protected:
+  // False when the test is to be skipped (*why says so); setup faults fail it.
+  bool Open(int width, int height, bool noStretching, std::string* why) {
+    if (!OnPath("import")) {
+      *why = "ImageMagick's import is not installed";
+      return false;
+    }
+    if (!xvfb_.Start(width, height, why)) return false;
+    std::string fault;
+    EXPECT_TRUE(rig_.Prepare(TestName(), noStretching, &fault)) << fault;
+    return true;
+  }
+  std::string Shot() const { return rig_.File("screen.ppm"); }
+  // Keeps what the screen last showed beside the test's other files.
+  std::string Keep(const gdi::Image& shot, const std::string& name) const {
+    gdi::SaveBmp24(shot, rig_.File(name));
+    return rig_.File(name);
+  }
+  bool WaitCovered(gdi::Image* shot) {
+    return WaitForScreen(xvfb_.Display(), Shot(), kAppearMs, Covered, shot);
+  }
+
+  Xvfb xvfb_;
+  SaverRig rig_;
+};
+
+struct ScreenCase {
+  int width, height;
+  bool noStretching;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << (c.noStretching ? " centred" : " stretched");
+}
+
+class SaverPictures : public OnScreen, public testing::WithParamInterface<ScreenCase> {};
+
+// The saver window covers the screen with the logo; then the splash shows over it.
+TEST_P(SaverPictures, LogoThenSplashCoverTheScreen) {
+  const ScreenCase c = GetParam();
+  std::string why;
+  if (!Open(c.width, c.height, c.noStretching, &why)) GTEST_SKIP() << why;
+  std::vector<gdi::Image> ref;
+  ASSERT_TRUE(rig_.Reference("/s", c.width, c.height, {1000, 3000, 3300, 3600}, &ref, &why)) << why;
+  const gdi::Image& logo = ref[0];
+  const gdi::Image& splash = ref[1];
+  const Box torch = TorchArea({ref[1], ref[2], ref[3]});
+  ASSERT_GT(Differences(logo, splash), 10000) << "the reference splash hides nothing of the logo";
+
+  Child saver;
+  ASSERT_TRUE(rig_.Start(&saver, xvfb_.Display(), "/s", "saver.log"));
+  gdi::Image shot;
+  ASSERT_TRUE(WaitForScreen(xvfb_.Display(), Shot(), kAppearMs,
+                            [&](const gdi::Image& s) { return Differences(s, logo) == 0; }, &shot))
+      << "the logo never filled the screen; last shot " << Keep(shot, "last.bmp");
+  const gdi::Image logoShot = shot;
+  ASSERT_TRUE(WaitForScreen(xvfb_.Display(), Shot(), kAppearMs,
+                            [&](const gdi::Image& s) { return Differences(s, splash, torch) == 0; }, &shot))
+      << "the splash never showed over the logo; last shot " << Keep(shot, "last.bmp");
+
+  if (c.noStretching) {
+    // The picture keeps its 640 x 480 and sits in the middle; black around it.
+    const Box middle{(c.width - 640) / 2, (c.height - 480) / 2, 640, 480};
+    const Box drawn = NonBlack(logoShot);
+    ASSERT_FALSE(drawn.Empty());
+    EXPECT_TRUE(middle.Contains(drawn.x, drawn.y) && middle.Contains(drawn.x + drawn.w - 1, drawn.y + drawn.h - 1))
+        << "drawn at " << drawn.x << "," << drawn.y << " size " << drawn.w << "x" << drawn.h;
+  }
+  // Ending it is the SIGTERM case's business; the rig kills it.
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SaverPictures,
+                         testing::Values(ScreenCase{1024, 768, false}, ScreenCase{800, 600, false},
+                                         ScreenCase{1024, 768, true}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.noStretching ? "Centred" : "Stretched");
+                         });
+
+using SaverRun = OnScreen;
+
+// SIGTERM is how a desktop session asks a program to end: the saver window
+// gets it as its close request and the program ends its own way, status 0.
+TEST_F(SaverRun, SigtermEndsTheSaverWithStatusZero) {
+  std::string why;
+  if (!Open(1024, 768, false, &why)) GTEST_SKIP() << why;
+  Child saver;
+  ASSERT_TRUE(rig_.Start(&saver, xvfb_.Display(), "/s", "saver.log"));
+  gdi::Image shot;
+  ASSERT_TRUE(WaitCovered(&shot)) << "last shot " << Keep(shot, "last.bmp");
+  saver.Signal(SIGTERM);
+  int status = 0;
+  const bool ended = saver.Wait(kEndMs, &status);
+  EXPECT_EQ(DescribeStatus(ended, status), "exited 0") << "see " << rig_.File("saver.log");
+}
+
+TEST_F(SaverRun, SecondSaverEndsAtOnceAndLeavesTheFirstRunning) {
+  std::string why;
+  if (!Open(1024, 768, false, &why)) GTEST_SKIP() << why;
+  Child first;
+  ASSERT_TRUE(rig_.Start(&first, xvfb_.Display(), "/s", "first.log"));
+  gdi::Image shot;
+  ASSERT_TRUE(WaitCovered(&shot)) << "last shot " << Keep(shot, "last.bmp");
+
+  Child second;
+  ASSERT_TRUE(rig_.Start(&second, xvfb_.Display(), "/s", "second.log"));
+  int status = 0;
+  const bool ended = second.Wait(3000, &status);
+  EXPECT_EQ(DescribeStatus(ended, status), "exited 0");
+  EXPECT_TRUE(first.Running());
+  ASSERT_TRUE(GrabScreen(xvfb_.Display(), Shot(), &shot));
+  EXPECT_TRUE(Covered(shot)) << "the first saver no longer covers the screen: " << Keep(shot, "after.bmp");
+  first.Signal(SIGTERM);
+  EXPECT_EQ(DescribeStatus(first.Wait(kEndMs, &status), status), "exited 0");
+}
+
+// Settings mode: the dialog in a window of its own; the desktop stays around it.
+TEST_F(SaverRun, SettingsModeShowsTheDialogInAWindow) {
+  std::string why;
+  if (!Open(1024, 768, false, &why)) GTEST_SKIP() << why;
+  std::vector<gdi::Image> ref;
+  ASSERT_TRUE(rig_.Reference("/c", 1024, 768, {1500, 1800, 2100}, &ref, &why)) << why;
+  const Box dialog = NonBlack(ref[0]);
+  ASSERT_GT(dialog.w, 100);
+  ASSERT_LT(dialog.w, 1024);
+  const Box torch = TorchArea(ref);
+  gdi::Image desktop;
+  ASSERT_TRUE(GrabScreen(xvfb_.Display(), Shot(), &desktop));
+
+  Child settings;
+  ASSERT_TRUE(rig_.Start(&settings, xvfb_.Display(), "/c", "settings.log"));
+  auto shows = [&](const gdi::Image& s) {
+    if (s.width != desktop.width || s.height != desktop.height) return false;
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = 0; x < s.width; ++x) {
+        const bool inDialog = dialog.Contains(x, y);
+        const gdi::Pixel want = inDialog ? ref[0].At(x, y) : desktop.At(x, y);
+        if (s.At(x, y) != want && !(inDialog && torch.Contains(x, y))) return false;
+      }
+    }
+    return true;
+  };
+  gdi::Image shot;
+  EXPECT_TRUE(WaitForScreen(xvfb_.Display(), Shot(), kAppearMs, shows, &shot))
+      << "the dialog never showed as in the headless run; last shot " << Keep(shot, "last.bmp");
+  settings.Signal(SIGTERM);
+  int status = 0;
+  EXPECT_TRUE(settings.Wait(kEndMs, &status)) << "settings mode did not end on SIGTERM";
+}
+
+}  // namespace
+}  // namespace kv::e2e

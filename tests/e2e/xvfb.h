@@ -1,0 +1,25 @@
+#pragma once
+// A private X server for one test: Xvfb picks a free display number itself
+// (-displayfd), so parallel runs never collide, and is ended by its pid.
+
+#include <string>
+
+#include "tests/e2e/child.h"
+
+namespace kv::e2e {
+
+class Xvfb {
+ public:
+  // False (with *why) when the server is missing or does not come up.
+  bool Start(int width, int height, std::string* why);
+  const std::string& Display() const { return display_; }
+
+ private:
+  Child server_;
+  std::string display_;
+};
+
+// True when a program is found on PATH.
+bool OnPath(const std::string& program);
+
+}  // namespace kv::e2e

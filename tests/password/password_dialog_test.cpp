@@ -1,0 +1,195 @@
+// The change-password dialog, opened over the settings dialog in settings mode.
+
+#include <gtest/gtest.h>
+
+#include "engine/procs.h"
+#include "password/calc_passnum.h"
+#include "password/frm_password.h"
+#include "setup/frm_setup.h"
+#include "tests/password/saver_run.h"
+
+namespace kv::test {
+namespace {
+
+constexpr uint64_t kOpen = 3000;
+constexpr const char* kOldWrong =
+    "The Old Password is not correct.\r\rCheck your screen saver password, and try again.";
+constexpr const char* kNoMatch =
+    "The Password for New Password and Retype New\rPassword do not match.\r\rTry again.";
+
+// Settings mode with the dialog opened at kOpen; "Password" holds stored.
+class DialogRun : public SaverRun {
+ public:
+  explicit DialogRun(const std::string& stored) {
+    h.SetSetting("Password", stored);
+    h.At(kOpen, [this] {
+      h.Prog().frmPassword->Show(forms::kModal);
+      closedAt = h.Backend().Now();
+    });
+  }
+  FrmPassword& Dialog() { return *h.Prog().frmPassword.Peek(); }
+  // Runs with the script, then leaves the settings dialog.
+  void Go(const std::string& script) {
+    Script(script + "30000 close\n31000 close\n");
+    EXPECT_EQ(h.Run("/c"), 0);
+  }
+  std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    for (const auto& box : h.Backend().MessageBoxes()) {
+      EXPECT_EQ(box.title, "Change Password");
+      EXPECT_EQ(box.style, 16);
+      texts.push_back(box.text);
+    }
+    return texts;
+  }
+  uint64_t closedAt = 0;
+};
+
+std::string Number(const std::string& password) {
+  Harness h;
+  h.Start();
+  return std::to_string(CalcPassnum(password));
+}
+
+struct Enabled {
+  bool old, fresh;  // the old pair, the new-and-retype group
+};
+
+Enabled GroupsOf(FrmPassword& d) {
+  EXPECT_EQ(d.lblOld.Enabled(), d.txtOld.Enabled());
+  EXPECT_EQ(d.lblNew.Enabled(), d.txtNew.Enabled());
+  EXPECT_EQ(d.lblRetype.Enabled(), d.txtNew.Enabled());
+  EXPECT_EQ(d.txtRetype.Enabled(), d.txtNew.Enabled());
+  return {d.txtOld.Enabled(), d.txtNew.Enabled()};
+}
+
+TEST(PasswordDialogTest, FirstPasswordIsTypedTwiceAndSavedAtOnce) {
+  DialogRun run("");
+  Enabled atStart{};
+  bool focusInNew = false;
+  run.h.At(4000, [&] {
+    atStart = GroupsOf(run.Dialog());
+    focusInNew = run.Dialog().txtNew.HasFocus();
+  });
+  // The focus goes back to the settings dialog's OK.
+  bool focusBack = false;
+  run.h.At(6000, [&] { focusBack = run.h.Prog().frmSetup->cmdOK.HasFocus(); });
+  run.Go("5000 type Kravex\n5100 key 9\n5200 type Kravex\n5300 key 13\n");
+  EXPECT_FALSE(atStart.old);
+  EXPECT_TRUE(atStart.fresh);
+  EXPECT_TRUE(focusInNew);
+  EXPECT_EQ(run.h.Setting("Password"), Number("Kravex"));
+  EXPECT_EQ(std::to_string(run.h.State().glPassnum), Number("Kravex"));
+  EXPECT_NEAR(static_cast<double>(run.closedAt), 5300, 50);
+  EXPECT_TRUE(focusBack);
+}
+
+TEST(PasswordDialogTest, OldPasswordOpensTheNewBoxesWhileItHasText) {
+  DialogRun run(Number("old"));
+  Enabled start{}, typed{}, emptied{};
+  std::string keptNew;
+  run.h.At(4000, [&] { start = GroupsOf(run.Dialog()); });
+  run.h.At(5500, [&] {
+    typed = GroupsOf(run.Dialog());
+    run.Dialog().txtNew.SetText("kept");
+  });
+  run.h.At(6500, [&] {
+    emptied = GroupsOf(run.Dialog());
+    keptNew = run.Dialog().txtNew.Text();
+  });
+  run.Go("5000 type o\n6000 key 8\n7000 key 27\n");
+  EXPECT_TRUE(start.old);
+  EXPECT_FALSE(start.fresh);
+  EXPECT_TRUE(typed.fresh);
+  EXPECT_FALSE(emptied.fresh);
+  EXPECT_EQ(keptNew, "kept");
+}
+
+struct SaveCase {
+  const char* name;
+  std::string stored;
+  const char* script;  // typed from 5000; the dialog's boxes in keyboard order
+  std::string saved;   // "Password" afterwards
+  std::vector<std::string> messages;
+  bool closes;
+};
+
+TEST(PasswordDialogTest, ChecksAndSaving) {
+  const std::string old = Number("old");
+  const SaveCase cases[] = {
+      {"removing the password", old, "5000 type old\n5100 key 13\n", "0", {}, true},
+      {"the same password again writes nothing", old + ".0",
+       "5000 type old\n5100 key 9\n5200 type old\n5300 key 9\n5400 type old\n5500 key 13\n",
+       old + ".0", {}, true},
+      {"a new password", old,
+       "5000 type old\n5100 key 9\n5200 type new\n5300 key 9\n5400 type new\n5500 key 13\n",
+       Number("new"), {}, true},
+      {"wrong old password", old,
+       "5000 type olt\n5100 key 9\n5200 type new\n5300 key 9\n5400 type new\n5500 key 13\n", old,
+       {kOldWrong}, false},
+      {"new and retype differ in case", old,
+       "5000 type old\n5100 key 9\n5200 type new\n5300 key 9\n5400 type NEW\n5500 key 13\n", old,
+       {kNoMatch}, false},
+      {"Esc after a failed OK", old,
+       "5000 type olt\n5100 key 13\n6000 key 27\n", old, {kOldWrong}, true},
+      {"a negative number: the old check fails, Cancel leaves", "-5",
+       "5000 key 9\n5100 type new\n5200 key 9\n5300 type new\n5400 key 13\n6000 key 27\n", "-5",
+       {kOldWrong}, true},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogRun run(c.stored);
+    run.Go(c.script);
+    EXPECT_EQ(run.h.Setting("Password"), c.saved);
+    EXPECT_EQ(run.Messages(), c.messages);
+    EXPECT_EQ(run.closedAt > 0 && run.closedAt < 30000, c.closes);
+  }
+}
+
+// After a failed check the lower boxes are empty and the focus is where the
+// user has to type again; the old text stays.
+TEST(PasswordDialogTest, FailedChecksEmptyTheNewBoxes) {
+  struct Case {
+    const char* script;
+    bool focusInOld;
+  } cases[] = {
+      {"5000 type olt\n5100 key 9\n5200 type new\n5300 key 9\n5400 type new\n5500 key 13\n", true},
+      {"5000 type old\n5100 key 9\n5200 type new\n5300 key 9\n5400 type neW\n5500 key 13\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    DialogRun run(Number("old"));
+    std::string oldText, newText = "unset", retypeText = "unset";
+    bool inOld = false, inNew = false;
+    run.h.At(6000, [&] {
+      auto& d = run.Dialog();
+      oldText = d.txtOld.Text();
+      newText = d.txtNew.Text();
+      retypeText = d.txtRetype.Text();
+      inOld = d.txtOld.HasFocus();
+      inNew = d.txtNew.HasFocus();
+    });
+    run.Go(std::string(c.script) + "7000 key 27\n");
+    EXPECT_EQ(oldText, c.focusInOld ? "olt" : "old");
+    EXPECT_EQ(newText, "");
+    EXPECT_EQ(retypeText, "");
+    EXPECT_EQ(inOld, c.focusInOld);
+    EXPECT_EQ(inNew, !c.focusInOld);
+  }
+}
+
+TEST(PasswordDialogTest, EnteringABoxSelectsItsText) {
+  DialogRun run(Number("old"));
+  int selStart = -1, selLength = -1;
+  run.h.At(5500, [&] {
+    selStart = run.Dialog().txtOld.SelStart();
+    selLength = run.Dialog().txtOld.SelLength();
+  });
+  // Typing, leaving for the next box and coming back with Shift+Tab.
+  run.Go("5000 type abc\n5100 key 9\n5200 keydown 16\n5250 key 9\n5300 keyup 16\n6000 key 27\n");
+  EXPECT_EQ(selStart, 0);
+  EXPECT_EQ(selLength, 3);
+}
+
+}  // namespace
+}  // namespace kv::test
