@@ -33,7 +33,7 @@ TEST(ChangeFailureTest, MissingBackdropEndsWithTheReportOfTheChange) {
   std::filesystem::remove(h.InstallDir() / "Kravex3.BMP");
   EXPECT_EQ(h.Run("/s"), 1);
   ASSERT_EQ(h.MessageTexts().size(), 1u);
-  const std::string& text = h.MessageTexts()[0];
+  const std::string text = h.MessageTexts()[0];
   EXPECT_EQ(text.rfind("A general error has occurred:\r", 0), 0u) << text;
   const std::string ending = "\rError Number: 53\rFile not found in PickAScene";
   ASSERT_GE(text.size(), ending.size());

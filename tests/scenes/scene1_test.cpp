@@ -109,14 +109,22 @@ TEST(SceneOneTest, LavaBurstRunsTwentyNineFramesAndKeepsItsLastCell) {
   auto& c = Scenes();
   c.giRunnerWait = 30000;
   // A burst that starts by chance draws nothing in its first frame.
+  // The portal overlaps the lava's right edge and changes every frame.
   const Rect lava = rig.Place(scene::kLava1);
+  const Rect portal = rig.Place(scene::kPortal);
+  auto lavaUnchanged = [&](const gdi::Image& before) {
+    for (int y = lava.y; y < lava.y + lava.h; ++y)
+      for (int x = lava.x; x < portal.x; ++x)
+        if (before.At(x, y) != rig.Back().At(x, y)) return false;
+    return true;
+  };
   int started = 0;
   for (int f = 0; f < 5000 && !started; ++f) {
     const gdi::Image before = rig.Back();
     rig.Frame();
     if (c.gbLavaActive) {
       started = f + 1;
-      EXPECT_EQ(ChangesOutside(before, rig.Back(), {}), ChangesOutside(before, rig.Back(), {lava}));
+      EXPECT_TRUE(lavaUnchanged(before));
       EXPECT_EQ(c.giLavaFrame, -1);
     }
   }
@@ -170,12 +178,15 @@ TEST(SceneOneTest, LightningFlashesTwiceAndTheSkyIsLeftAloneBetweenStrikes) {
   auto mark = s.goDirectDraw->CreateSurfaceFromPicture(
       std::make_shared<gdi::Image>(4, 4, kMarker));
   s.goBackBuffer->Blt(10, 10, 4, 4, mark, 0, 0, 4, 4, dd::DDBLT_WAIT);
-  for (frames = 0; c.giLightningCount != 26 && frames < 10000; ++frames) {
+  for (frames = 0; c.giLightningCount != 30 && frames < 10000; ++frames) {
     rig.Frame();
-    if (c.giLightningCount != 26) {
+    if (c.giLightningCount != 30) {
       ASSERT_EQ(rig.Back().At(11, 11), kMarker) << frames;
     }
   }
+  ASSERT_EQ(c.giLightningCount, 30);
+  EXPECT_EQ(rig.CellAt(11, 11), sky1);  // the next strike's overlay covers it
+  for (int f = 0; f < 4; ++f) rig.Frame();
   EXPECT_EQ(c.giLightningCount, 26);
   EXPECT_EQ(BackdropScene(rig.Back().At(11, 11)), 1);
 }

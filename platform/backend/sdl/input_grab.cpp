@@ -54,10 +54,15 @@ void InputGrab::To(SDL_Window* window) {
   if (window != nullptr && Take(window)) window_ = window;
 }
 
-void InputGrab::Forget(SDL_Window* window) {
-  if (window == window_ && window != nullptr) {
-    Release();
-  }
+void InputGrab::Renew() {
+#ifdef KV_SDL_X11_GRAB
+  if (window_ != nullptr && viaX11_) X11Grab(window_);
+#endif
+  renewedAt_ = SDL_GetTicks();
+}
+
+void InputGrab::Keep(uint32_t nowMs) {
+  if (window_ != nullptr && nowMs - renewedAt_ >= kRenewMs) Renew();
 }
 
 bool InputGrab::Take(SDL_Window* window) {

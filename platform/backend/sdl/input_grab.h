@@ -15,15 +15,21 @@ class InputGrab {
   void To(SDL_Window* window);
   bool Held() const { return window_ != nullptr; }
   SDL_Window* Window() const { return window_; }
-  // The window is about to be destroyed: the grab goes with it.
-  void Forget(SDL_Window* window);
+  // Takes the grab again: SDL lets go of keyboard and pointer whenever the
+  // focus moves between windows, ours included, at once or a little later.
+  void Renew();
+  // Renews at most every kRenewMs; cheap enough to call at every yield.
+  void Keep(uint32_t nowMs);
 
  private:
   bool Take(SDL_Window* window);
   void Release();
 
+  static constexpr uint32_t kRenewMs = 250;
+
   SDL_Window* window_ = nullptr;
   bool viaX11_ = false;
+  uint32_t renewedAt_ = 0;
 };
 
 }  // namespace kv::backend

@@ -29,7 +29,10 @@ class SdlBackend final : public Backend {
   void WindowChanged(int32_t hwnd, int x, int y, int w, int h) override {
     windows_.Changed(hwnd, x, y, w, h);
   }
-  void Present() override { windows_.Present(); }
+  void Present() override {
+    windows_.Present();
+    grab_.Keep(SDL_GetTicks());
+  }
   // The runtime draws the box as one of its windows; nothing more to show.
   void MessageBoxOpened(int32_t, int, const std::string&, const std::string&) override {}
   void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -78,6 +81,7 @@ bool SdlBackend::Take(const SDL_Event& event, InputEvent* out) {
       windows_.Exposed(event.window.windowID);
       windows_.Present();
     }
+    if (what == SDL_WINDOWEVENT_FOCUS_GAINED || what == SDL_WINDOWEVENT_FOCUS_LOST) grab_.Renew();
   }
   return input_.Translate(event, out);
 }
