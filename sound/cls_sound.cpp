@@ -78,7 +78,8 @@ void clsSound::OpenSound(const std::string& strWaveFile, int16_t iCount) {
         if (!directSound) rt::Raise(kErrObjectNotSet);
         mBuffers[0] = directSound->CreateSoundBufferFromFile(Saver().gsPath + strWaveFile + ".wav");
         SRef = 5;
-        for (int16_t i = 1; i < iCount; ++i) mBuffers[i] = directSound->DuplicateSoundBuffer(mBuffers[0]);
+        for (int16_t i = 1; i < iCount; ++i)
+          mBuffers[i] = directSound->DuplicateSoundBuffer(mBuffers[0]);
         SRef = 6;
       });
 }

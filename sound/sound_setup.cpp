@@ -48,10 +48,14 @@ constexpr SoundRow kSounds[] = {
 bool GroupOn(Group group) {
   auto& setup = *Prog().frmSetup;
   switch (group) {
-    case Group::Always: return true;
-    case Group::Thunder: return setup.chkThunder.Value() == 1;
-    case Group::BackgroundNoise: return setup.chkBackgroundNoise.Value() == 1;
-    case Group::OtherSounds: return setup.chkSoundEffects.Value() == 1;
+    case Group::Always:
+      return true;
+    case Group::Thunder:
+      return setup.chkThunder.Value() == 1;
+    case Group::BackgroundNoise:
+      return setup.chkBackgroundNoise.Value() == 1;
+    case Group::OtherSounds:
+      return setup.chkSoundEffects.Value() == 1;
   }
   return false;
 }

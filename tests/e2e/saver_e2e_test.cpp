@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -51,14 +53,14 @@ Box TorchArea(const std::vector<gdi::Image>& moments) {
 class OnScreen : public testing::Test {
  protected:
   // False when the test is to be skipped (*why says so); setup faults fail it.
-  bool Open(int width, int height, bool noStretching, std::string* why) {
+  bool Open(int width, int height, const std::string& settings, std::string* why) {
     if (!OnPath("import")) {
       *why = "ImageMagick's import is not installed";
       return false;
     }
     if (!xvfb_.Start(width, height, why)) return false;
     std::string fault;
-    EXPECT_TRUE(rig_.Prepare(TestName(), noStretching, &fault)) << fault;
+    EXPECT_TRUE(rig_.Prepare(TestName(), settings, &fault)) << fault;
     return true;
   }
   std::string Shot() const { return rig_.File("screen.ppm"); }
@@ -90,7 +92,7 @@ class SaverPictures : public OnScreen, public testing::WithParamInterface<Screen
 TEST_P(SaverPictures, LogoThenSplashCoverTheScreen) {
   const ScreenCase c = GetParam();
   std::string why;
-  if (!Open(c.width, c.height, c.noStretching, &why)) GTEST_SKIP() << why;
+  if (!Open(c.width, c.height, c.noStretching ? "Force800x600=1\n" : "", &why)) GTEST_SKIP() << why;
   std::vector<gdi::Image> ref;
   ASSERT_TRUE(rig_.Reference("/s", c.width, c.height, {1000, 3000, 3300, 3600}, &ref, &why)) << why;
   const gdi::Image& logo = ref[0];
@@ -130,24 +132,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, SaverPictures,
 
 using SaverRun = OnScreen;
 
-// SIGTERM is how a desktop session asks a program to end: the saver window
-// gets it as its close request and the program ends its own way, status 0.
-TEST_F(SaverRun, SigtermEndsTheSaverWithStatusZero) {
+// A password-protected saver sets the saver-running flag: no other client
+// may take keyboard or pointer meanwhile. SIGTERM, the way a desktop session
+// asks programs to end, reaches the saver window as its close request and
+// the program ends its own way, status 0, letting go of both.
+TEST_F(SaverRun, SigtermEndsAGrabbingSaverWithStatusZero) {
   std::string why;
-  if (!Open(1024, 768, false, &why)) GTEST_SKIP() << why;
+  if (!Open(1024, 768, "PWProtected=1\nPassword=4711\n", &why)) GTEST_SKIP() << why;
+  const Environment display{{"DISPLAY", xvfb_.Display()}};
+  ASSERT_EQ(RunToEnd({KV_GRAB_PROBE}, display, 5000), 0) << "the display is grabbed before the start";
   Child saver;
   ASSERT_TRUE(rig_.Start(&saver, xvfb_.Display(), "/s", "saver.log"));
+  // No screenshots meanwhile: taking one holds the server, and a grab asked
+  // for at that moment is refused.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(RunToEnd({KV_GRAB_PROBE}, display, 5000), 1) << "logo: input not grabbed";
   gdi::Image shot;
-  ASSERT_TRUE(WaitCovered(&shot)) << "last shot " << Keep(shot, "last.bmp");
+  ASSERT_TRUE(GrabScreen(xvfb_.Display(), Shot(), &shot));
+  EXPECT_TRUE(Covered(shot)) << Keep(shot, "logo.bmp");
+  // The grab stays while the splash over the saver window has the focus.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(RunToEnd({KV_GRAB_PROBE}, display, 5000), 1) << "splash: input not grabbed";
   saver.Signal(SIGTERM);
   int status = 0;
   const bool ended = saver.Wait(kEndMs, &status);
   EXPECT_EQ(DescribeStatus(ended, status), "exited 0") << "see " << rig_.File("saver.log");
+  EXPECT_EQ(RunToEnd({KV_GRAB_PROBE}, display, 5000), 0);
 }
 
 TEST_F(SaverRun, SecondSaverEndsAtOnceAndLeavesTheFirstRunning) {
   std::string why;
-  if (!Open(1024, 768, false, &why)) GTEST_SKIP() << why;
+  if (!Open(1024, 768, "", &why)) GTEST_SKIP() << why;
   Child first;
   ASSERT_TRUE(rig_.Start(&first, xvfb_.Display(), "/s", "first.log"));
   gdi::Image shot;
@@ -168,7 +183,7 @@ TEST_F(SaverRun, SecondSaverEndsAtOnceAndLeavesTheFirstRunning) {
 // Settings mode: the dialog in a window of its own; the desktop stays around it.
 TEST_F(SaverRun, SettingsModeShowsTheDialogInAWindow) {
   std::string why;
-  if (!Open(1024, 768, false, &why)) GTEST_SKIP() << why;
+  if (!Open(1024, 768, "", &why)) GTEST_SKIP() << why;
   std::vector<gdi::Image> ref;
   ASSERT_TRUE(rig_.Reference("/c", 1024, 768, {1500, 1800, 2100}, &ref, &why)) << why;
   const Box dialog = NonBlack(ref[0]);

@@ -24,7 +24,7 @@ bool Fail(std::string* why, const std::string& message) {
 
 }  // namespace
 
-bool SaverRig::Prepare(const std::string& name, bool noStretching, std::string* why) {
+bool SaverRig::Prepare(const std::string& name, const std::string& settings, std::string* why) {
   dir_ = std::string(KV_E2E_WORK) + "/" + name;
   std::error_code ec;
   fs::remove_all(dir_, ec);
@@ -36,10 +36,9 @@ bool SaverRig::Prepare(const std::string& name, bool noStretching, std::string* 
   const std::string set = dir_ + "/set";
   if (RunToEnd({KV_INSTALL_BINARY, set}, Env(), kInstallMs, File("install.log")) != 0)
     return Fail(why, "the installer failed, see " + File("install.log"));
-  // The settings as a user would leave them: the recorded path and the one option.
+  // Written as the installer and the settings dialog would leave it.
   std::ofstream ini(dir_ + "/config/kravexsaver/" + kIniName, std::ios::trunc);
-  ini << "[Preferences]\nPath=" << set << "/\n";
-  if (noStretching) ini << "Force800x600=1\n";
+  ini << "[Preferences]\nPath=" << set << "/\n" << settings;
   return static_cast<bool>(ini) || Fail(why, "cannot write the settings");
 }
 

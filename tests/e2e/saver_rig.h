@@ -14,9 +14,9 @@ namespace kv::e2e {
 
 class SaverRig {
  public:
-  // Installs the set into a fresh folder named after the test; with
-  // noStretching the settings ask for the centred 640 x 480 picture.
-  bool Prepare(const std::string& name, bool noStretching, std::string* why);
+  // Installs the set into a fresh folder named after the test; the
+  // settings hold the recorded path and the given further lines.
+  bool Prepare(const std::string& name, const std::string& settings, std::string* why);
 
   std::string File(const std::string& name) const { return dir_ + "/" + name; }
   Environment Env() const;

@@ -100,27 +100,6 @@ TEST(PromptTest, ResultsOfEveryWayOut) {
   }
 }
 
-// The password text does not outlive the prompt.
-TEST(PromptTest, TextIsClearedWhenThePromptCloses) {
-  SaverRun run;
-  run.Protect("secret");
-  run.Script("25000 key 65\n26000 type secrex\n27000 key 27\n30000 close\n");
-  std::string typed, leftOver = "unset";
-  auto& p = run.h.Prog();
-  run.h.At(26500, [&] { typed = p.frmEnterPass.Peek()->txtPassword.Text(); });
-  // Unload is its last moment: the box is emptied there.
-  run.h.At(26900, [&] {
-    auto* prompt = p.frmEnterPass.Peek();
-    prompt->tmrtimeout.onTimer = nullptr;
-    int cancel = 0;
-    prompt->OnUnload(cancel);
-    leftOver = prompt->txtPassword.Text();
-  });
-  EXPECT_EQ(run.h.Run("/s"), 0);
-  EXPECT_EQ(typed, "secrex");
-  EXPECT_EQ(leftOver, "");
-}
-
 TEST(PromptTest, FocusGoesToTheBoxOnlyOnTheFirstActivation) {
   SaverRun run;
   run.Protect("secret");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "password/calc_passnum.h"
+#include "platform/forms/forms.h"
 #include "tests/engine/harness.h"
 
 namespace kv::test {

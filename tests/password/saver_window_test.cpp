@@ -6,6 +6,8 @@
 
 #include "engine/frm_scrn_savr.h"
 #include "engine/reports.h"
+#include "platform/dsound/dsound.h"
+#include "sound/sound_state.h"
 #include "tests/password/saver_run.h"
 
 namespace kv::test {
@@ -102,6 +104,63 @@ TEST(SaverKeyTest, VolumeKeysAndEverythingElse) {
   }
 }
 
+bool AnyPlaying(clsSound& sound) {
+  for (const auto& b : sound.Buffers())
+    if (b->GetStatus() & ds::DSBSTATUS_PLAYING) return true;
+  return false;
+}
+
+// A buffer set to a mark and not played since stands still there; one that
+// played to its end is back at 0.
+constexpr int32_t kMark = 4;
+void MarkUnplayed(clsSound& sound) {
+  for (const auto& b : sound.Buffers()) b->SetCurrentPosition(kMark);
+}
+bool AnyPlayed(clsSound& sound) {
+  for (const auto& b : sound.Buffers())
+    if ((b->GetStatus() & ds::DSBSTATUS_PLAYING) || b->GetCurrentPosition() != kMark) return true;
+  return false;
+}
+
+// At either end of the range a volume key still restarts the running loop
+// (which takes its volume from glVolume again) and clicks.
+TEST(SaverKeyTest, VolumeKeyAtTheLimitRestartsTheLoopAndClicks) {
+  struct Case {
+    const char* volume;
+    int vk;
+    int32_t loopVolume;
+  } cases[] = {{"0", 109, -4000}, {"4000", 107, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vk);
+    SaverRun run;
+    run.h.SetSetting("SoundEnabled", "1");
+    run.h.SetSetting("BackgroundNoise", "1");
+    run.h.SetSetting("Volume", c.volume);
+    run.Script("25000 key " + std::to_string(c.vk) + "\n30000 close\n");
+    auto& snd = run.h.Prog().sound;
+    bool clickBefore = true, clickAfter = false, loopPlaying = false;
+    int32_t loopAfter = 1;
+    run.h.At(24900, [&] {
+      ASSERT_EQ(run.h.State().giScene, 1);
+      ASSERT_FALSE(snd.gsndSc1Back->Buffers().empty());
+      snd.gsndSc1Back->Buffers()[0]->SetVolume(-1234);
+      clickBefore = AnyPlaying(snd.gsndClink.Get());
+      MarkUnplayed(snd.gsndClink.Get());
+    });
+    run.h.At(25050, [&] {
+      loopAfter = snd.gsndSc1Back->Buffers()[0]->GetVolume();
+      loopPlaying = AnyPlaying(snd.gsndSc1Back.Get());
+      clickAfter = AnyPlayed(snd.gsndClink.Get());
+    });
+    EXPECT_EQ(run.h.Run("/s"), 0);
+    EXPECT_EQ(loopAfter, c.loopVolume);
+    EXPECT_TRUE(loopPlaying);
+    EXPECT_FALSE(clickBefore);
+    EXPECT_TRUE(clickAfter);
+    EXPECT_GE(run.h.Backend().Now(), 30000u);  // went on until the close
+  }
+}
+
 // Keypad star while a change is in progress does not start a second one.
 TEST(SaverKeyTest, StarDuringASceneChangeIsIgnored) {
   SaverRun run;
@@ -155,6 +214,30 @@ TEST(SceneTimerTest, OneMinuteScenesAndAStarRestartingTheCount) {
     ASSERT_EQ(changes.size(), c.changes.size()) << ::testing::PrintToString(changes);
     for (size_t i = 0; i < changes.size(); ++i) EXPECT_NEAR(changes[i], c.changes[i], 5) << i;
   }
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// While one of the program's reports is open, input must leave it readable.
+TEST(SaverEndingTest, NothingEndsWhileAReportIsOpen) {
+  SaverRun run;
+  run.h.Backend().SetMessageBoxDelay(3000);
+  bool pointerShown = true;
+  run.h.At(25000, [&] { forms::MsgBox("report", 4112, kMessageTitle); });
+  run.h.At(26000, [&] {
+    run.h.Prog().frmScrnSavr->EndScreensaver();  // what every input handler calls
+    pointerShown = run.h.Backend().CursorVisible();
+  });
+  run.Script("30000 key 65\n40000 close\n");
+  EXPECT_EQ(run.h.Run("/s"), 0);
+  EXPECT_FALSE(pointerShown);
+  // After the report the same input ends the saver and saves the volume.
+  EXPECT_TRUE(run.EndedByInput());
+  EXPECT_LT(run.h.Backend().Now(), 31000u);
 }
 
 }  // namespace

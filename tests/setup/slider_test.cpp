@@ -51,7 +51,7 @@ class SliderTest : public ::testing::Test {
   }
   // Drags the thumb so that its left edge lands at q (before clamping).
   void DropAt(int q) { slider_.SlideMove(static_cast<int16_t>(q - form_->thumb.Left() + 5), 0); }
-  int Thumb() const { return static_cast<int>(form_->thumb.Left()); }
+  int Thumb() { return static_cast<int>(form_->thumb.Left()); }
   static bool Is(const forms::Container& c, int x, int y, uint32_t colour) {
     return gdi::ToColour(c.PersistentImage().At(x, y)) == gdi::ResolveColour(colour);
   }
@@ -122,11 +122,15 @@ TEST_F(SliderTest, MarksSitUnderTheThumbCentre) {
       EXPECT_EQ(Is(f.track, x, c.row + 1, kBlack), mark) << "x " << x;
       EXPECT_EQ(Is(f.track, x, 2, kBlack), mark && c.secondRow) << "x " << x;
     }
-    // The end marks are one pixel longer than the inner ones.
-    EXPECT_TRUE(Is(f.track, 5, c.row + 4, kBlack));
-    EXPECT_TRUE(Is(f.track, 99, c.row + 4, kBlack));
-    EXPECT_FALSE(Is(f.track, 5, c.row + 5, kBlack));
-    if (c.marks == 5) EXPECT_FALSE(Is(f.track, 52, c.row + 4, kBlack));
+    // The end marks are one pixel longer than the inner ones; on the
+    // 31-pixel track of style 1 that pixel lies past the edge.
+    if (c.style == 2) {
+      EXPECT_TRUE(Is(f.track, 5, c.row + 4, kBlack));
+      EXPECT_TRUE(Is(f.track, 99, c.row + 4, kBlack));
+      EXPECT_FALSE(Is(f.track, 5, c.row + 5, kBlack));
+      EXPECT_EQ(Is(f.track, 52, c.row + 4, kBlack), false);
+    }
+    EXPECT_TRUE(Is(f.track, 99, c.row + 3, kBlack));
     // In the second row the inner marks start one pixel lower than the ends.
     EXPECT_EQ(Is(f.track, 5, 0, kBlack), c.secondRow);
     EXPECT_FALSE(Is(f.track, 52, 0, kBlack));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/program.h"
+#include "platform/runtime/errors.h"
 #include "setup/frm_setup.h"
 #include "tests/sound/sound_rig.h"
 
@@ -79,13 +80,27 @@ TEST(SoundRotationTest, StoppedLoopGoesOnFromWhereItStopped) {
   EXPECT_NE(b.GetStatus() & ds::DSBSTATUS_LOOPING, 0);
 }
 
+TEST(SoundHoldTest, LoopingStartIsNeverHeld) {
+  SoundRig rig;  // no display here: a hold would copy a frame that is not there
+  clsSound& s = rig.Open(&SoundState::gsndGate, "gate", 1);
+  s.Play(ds::DSBPLAY_LOOPING, 1);
+  EXPECT_EQ(rig.h.Backend().Now(), 0u);
+  EXPECT_TRUE(Playing(*s.Buffers()[0]));
+}
+
 TEST(SoundRotationTest, LostBufferIsRestoredOnlyWhenTheCursorMovesOntoIt) {
   SoundRig rig;
   clsSound& s = rig.Open(&SoundState::gsndZombSlap, "zombslap", 2);
   const Buffers& b = s.Buffers();
   // Under the cursor and idle: handed out as it is, so its Play fails.
   ds::Faults::LoseBuffer(*b[0]);
-  EXPECT_THROW(s.Play(0), rt::RuntimeError);
+  int32_t failure = 0;
+  try {
+    s.Play(0);
+  } catch (const rt::RuntimeError& e) {
+    failure = e.Number();
+  }
+  EXPECT_EQ(failure, ds::DSERR_BUFFERLOST);
   b[0]->Restore();
   s.Play(0);
   ds::Faults::LoseBuffer(*b[1]);

@@ -71,24 +71,29 @@ TEST(SetupSoundsTest, EachGroupOpensOnlyItsSoundsInTableOrder) {
       {"0", "0", "0", {"clink"}},
       {"1", "0", "0", {"clink", "thunder"}},
       {"0", "1", "0", {"clink", "sc1back", "zombmoan", "sc3back", "sc5back"}},
-      {"0", "0", "1", {"clink", "telenear", "telefar", "clunk", "zombslap", "chicken", "gun1",
-                       "gun2", "gate", "alarm"}},
+      {"0",
+       "0",
+       "1",
+       {"clink", "telenear", "telefar", "clunk", "zombslap", "chicken", "gun1", "gun2", "gate",
+        "alarm"}},
       {"1", "1", "1", {}},
   };
   cases[4].expected = {"clink", "thunder"};
   cases[4].expected.insert(cases[4].expected.end(), loops.begin(), loops.end());
   cases[4].expected.insert(cases[4].expected.end(), others.begin(), others.end());
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("thunder ") + c.thunder + ", background " + c.background +
-                 ", other " + c.other);
+    SCOPED_TRACE(std::string("thunder ") + c.thunder + ", background " + c.background + ", other " +
+                 c.other);
     Harness h;
-    InstallWithSound(h, {{"Thunder", c.thunder}, {"BackgroundNoise", c.background},
-                         {"SoundEffects", c.other}});
+    InstallWithSound(
+        h, {{"Thunder", c.thunder}, {"BackgroundNoise", c.background}, {"SoundEffects", c.other}});
     const SetupView view = RunSetup(h);
     EXPECT_TRUE(view.directSound);
     EXPECT_EQ(Names(view.sounds), c.expected);
     for (const Opened& s : view.sounds) {
-      const int16_t want = s.name == "clink" ? 4 : (s.name == "thunder" || s.name == "zombslap") ? 2 : 1;
+      const int16_t want = s.name == "clink"                               ? 4
+                           : (s.name == "thunder" || s.name == "zombslap") ? 2
+                                                                           : 1;
       EXPECT_EQ(s.buffers, want) << s.name;
     }
     EXPECT_TRUE(h.MessageTexts().empty());
@@ -97,8 +102,9 @@ TEST(SetupSoundsTest, EachGroupOpensOnlyItsSoundsInTableOrder) {
 
 TEST(SetupSoundsTest, SoundOffMakesNothingAtAll) {
   Harness h;
-  InstallWithSound(h, {{"SoundEnabled", "0"}, {"Thunder", "1"}, {"BackgroundNoise", "1"},
-                       {"SoundEffects", "1"}});
+  InstallWithSound(
+      h,
+      {{"SoundEnabled", "0"}, {"Thunder", "1"}, {"BackgroundNoise", "1"}, {"SoundEffects", "1"}});
   h.Backend().CaptureAudio(10'000'000);
   const SetupView view = RunSetup(h);
   EXPECT_FALSE(view.directSound);
@@ -158,7 +164,7 @@ TEST(InitSoundTest, NoSoundDeviceTurnsSoundOffSavesItAndTheSaverRunsSilently) {
     EXPECT_TRUE(boxesDisabled);
     EXPECT_EQ(registered, 15u);  // every group's sounds exist, none loaded
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(sceneLater, 3);    // the saver went on to its first scene
+    EXPECT_EQ(sceneLater, 3);  // the saver went on to its first scene
     EXPECT_EQ(Rms(h.Backend().AudioFrames(), 0, FrameAt(40000)), 0.0);
   }
 }

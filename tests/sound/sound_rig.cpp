@@ -11,7 +11,7 @@ namespace kv::test {
 
 void InstallWithSound(Harness& h, const Settings& extra) {
   h.Install();
-  Settings all = {{"SoundEnabled", "1"}, {"Volume", "4000"},  {"Thunder", "0"},
+  Settings all = {{"SoundEnabled", "1"},    {"Volume", "4000"},    {"Thunder", "0"},
                   {"BackgroundNoise", "0"}, {"SoundEffects", "0"}, {"SceneMinutes", "60"},
                   {"FirstScene", "3"}};
   for (const auto& [key, value] : extra) all[key] = value;
@@ -64,13 +64,15 @@ int64_t FindSound(const std::vector<int16_t>& out, const ds::SoundData& data, fl
   const int64_t outFrames = static_cast<int64_t>(out.size() / 2);
   // Anchor on audible samples: silence before an onset matches anything.
   const int skip = FirstAudible(data, gain) > dataFrom ? FirstAudible(data, gain) - dataFrom : 0;
+  frames = std::min(frames, data.Frames() - dataFrom - skip);
   for (int64_t start = std::max<int64_t>(from, 0); start < to; ++start) {
-    if (start + skip + frames > outFrames || dataFrom + skip + frames > data.Frames()) return -1;
+    if (frames <= 0 || start + skip + frames > outFrames) return -1;
     bool all = true;
     for (int i = skip; i < skip + frames && all; ++i) {
       const size_t o = static_cast<size_t>(start + i) * 2;
       const size_t d = static_cast<size_t>(dataFrom + i) * 2;
-      all = Matches(out[o], data.samples[d], gain) && Matches(out[o + 1], data.samples[d + 1], gain);
+      all =
+          Matches(out[o], data.samples[d], gain) && Matches(out[o + 1], data.samples[d + 1], gain);
     }
     if (all) return start;
   }

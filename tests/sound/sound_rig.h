@@ -40,7 +40,7 @@ float GainOf(int32_t volume);
 int FirstAudible(const ds::SoundData& data, float gain);
 
 // The output frame at which `data` (from its frame `dataFrom` on), scaled by
-// gain, plays alone in `out` for `frames` frames; searched from frame `from`
+// gain, plays alone in `out` for `frames` frames (or to its end); searched from frame `from`
 // up to `to`; -1 when it is nowhere there.
 int64_t FindSound(const std::vector<int16_t>& out, const ds::SoundData& data, float gain,
                   int64_t from, int64_t to, int frames, int dataFrom = 0);

@@ -29,10 +29,7 @@ class SdlBackend final : public Backend {
   void WindowChanged(int32_t hwnd, int x, int y, int w, int h) override {
     windows_.Changed(hwnd, x, y, w, h);
   }
-  void Present() override {
-    windows_.Present();
-    grab_.Keep(SDL_GetTicks());
-  }
+  void Present() override { windows_.Present(); }
   // The runtime draws the box as one of its windows; nothing more to show.
   void MessageBoxOpened(int32_t, int, const std::string&, const std::string&) override {}
   void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -81,7 +78,7 @@ bool SdlBackend::Take(const SDL_Event& event, InputEvent* out) {
       windows_.Exposed(event.window.windowID);
       windows_.Present();
     }
-    if (what == SDL_WINDOWEVENT_FOCUS_GAINED || what == SDL_WINDOWEVENT_FOCUS_LOST) grab_.Renew();
+    if (what == SDL_WINDOWEVENT_FOCUS_GAINED) UpdateGrab();
   }
   return input_.Translate(event, out);
 }
@@ -117,7 +114,7 @@ void SdlBackend::WaitForInput(uint32_t maxMs) {
 
 void SdlBackend::SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) {
   // Let go of a grab before its window can go.
-  if (grab_.Held()) {
+  if (grab_.Window() != nullptr) {
     bool stays = false;
     for (const WindowView& v : topFirst) stays = stays || windows_.WindowOf(v.hwnd) == grab_.Window();
     if (!stays) grab_.To(nullptr);
@@ -131,14 +128,15 @@ void SdlBackend::SetInputGrab(bool grab) {
   UpdateGrab();
 }
 
+// The grab goes to the window that should have the focus, once the saver window is up.
 void SdlBackend::UpdateGrab() {
-  SDL_Window* target = grabWanted_ ? windows_.Fullscreen() : nullptr;
-  if (target == grab_.Window()) return;
-  grab_.To(target);
-  // Taking the grab moved the focus to the saver window; give it back.
-  if (target != nullptr) {
-    if (SDL_Window* focused = windows_.Focused()) SDL_SetWindowInputFocus(focused);
+  SDL_Window* target = nullptr;
+  if (grabWanted_ && windows_.Fullscreen() != nullptr) {
+    target = windows_.Focused() != nullptr ? windows_.Focused() : windows_.Fullscreen();
   }
+  // SDL dropped it when the focus moved; a fresh grab on the same window is needed then.
+  if (target != nullptr && !(SDL_GetWindowFlags(target) & SDL_WINDOW_KEYBOARD_GRABBED)) grab_.To(nullptr);
+  grab_.To(target);
 }
 
 bool DesktopSize(int* width, int* height) {

@@ -1,0 +1,214 @@
+// The about box as the splash screen of a saver run: its torch, and input on
+// it ending the saver as on the saver window.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "about/frm_about_box.h"
+#include "about/torch.h"
+#include "engine/frm_bitmap.h"
+#include "setup/frm_setup.h"
+#include "tests/engine/harness.h"
+#include "tests/setup/screen_points.h"
+
+namespace kv::test {
+namespace {
+
+using Kind = backend::InputEvent::Kind;
+
+FrmAboutBox* Splash(Harness& h) { return h.Prog().frmAboutBox.Peek(); }
+
+TEST(TorchTest, FramesThreeAndFiveNeverShow) {
+  std::vector<int> frames;
+  int16_t f = 1;
+  for (int i = 0; i < 13; ++i) frames.push_back(f = NextTorchFrame(f));
+  EXPECT_EQ(frames, (std::vector<int>{2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 1, 2, 4}));
+}
+
+TEST(TorchTest, TheSplashShowsTheFrameItCounts) {
+  Harness h;
+  h.Install();
+  std::set<int> seen;
+  int mismatches = 0, samples = 0;
+  bool ticked = false;
+  for (uint64_t t = 2300; t <= 4500; t += 50) {
+    h.At(t, [&] {
+      FrmAboutBox* about = Splash(h);
+      if (about == nullptr) return;
+      ticked = ticked || about->miTorchFrame > 1;
+      if (!ticked) return;  // nothing is drawn before the first tick
+      ++samples;
+      seen.insert(about->miTorchFrame);
+      const gdi::Image& shown = about->picTorchAnimation.PersistentImage();
+      const gdi::Image& strip = h.Prog().frmBitmap->picTorchFrames.PersistentImage();
+      const int sx = (about->miTorchFrame - 1) * 28;
+      for (int y = 0; y < 62; ++y)
+        for (int x = 0; x < 28; ++x)
+          if (shown.At(x, y) != strip.At(sx + x, y)) ++mismatches;
+    });
+  }
+  ScheduleKey(h.Backend(), 4600, 'A');
+  EXPECT_EQ(h.Run("/s"), 0);
+  EXPECT_GT(samples, 20);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(seen.count(3) + seen.count(5), 0u);
+  EXPECT_TRUE(seen.count(13) && seen.count(1) && seen.count(2)) << testing::PrintToString(seen);
+}
+
+TEST(SplashInputTest, EveryKeyEndsTheSaverAtOnceWithoutSavingTheVolume) {
+  for (int vk : {int{'A'}, forms::kVkSubtract, forms::kVkAdd, forms::kVkMultiply}) {
+    SCOPED_TRACE(vk);
+    Harness h;
+    h.Install();
+    h.SetSetting("SoundEnabled", "1");
+    h.SetSetting("Volume", "1234.0");  // a save would write "1234"
+    bool splashUp = false;
+    h.At(3900, [&] { splashUp = Splash(h) != nullptr && Splash(h)->Visible(); });
+    ScheduleKey(h.Backend(), 4000, vk);
+    EXPECT_EQ(h.Run("/s"), 0);
+    EXPECT_TRUE(splashUp);
+    EXPECT_LT(h.Backend().Now(), 4100u);
+    EXPECT_FALSE(h.State().gbSplashDone);
+    EXPECT_EQ(h.Setting("Volume"), "1234.0");
+    EXPECT_TRUE(h.Backend().CursorVisible());
+  }
+}
+
+TEST(SplashInputTest, MouseInPixels) {
+  struct Step {
+    int x, y;
+    bool click = false;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;  // client pixels of the splash, one every 20 ms
+    int endsAt;               // index of the step that ends the saver, -1: none
+  } cases[] = {
+      {"drift never ends it", {{300, 250}, {20, 250}, {22, 250}, {24, 252}, {26, 254}}, -1},
+      {"a jump of three", {{300, 250}, {20, 250}, {22, 250}, {25, 250}}, 3},
+      {"a jump of three down", {{300, 250}, {20, 250}, {20, 253}}, 2},
+      {"the first event is ignored, a click too", {{20, 250, true}, {20, 250, true}}, 1},
+      {"the left edge takes a new origin", {{300, 250}, {2, 250}, {0, 250}, {200, 250}, {202, 251}}, -1},
+      {"the top edge too", {{300, 250}, {20, 2}, {20, 0}, {200, 240}, {200, 243}}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.Install();
+    bool planned = false;
+    h.At(3000, [&] {
+      const Point o = ClientOrigin(h.Backend(), *Splash(h));
+      uint64_t t = 3100;
+      for (const Step& s : c.steps) {
+        const Point p{o.x + s.x, o.y + s.y};
+        if (s.click) {
+          h.Backend().Schedule(t, Mouse(Kind::MouseDown, p, forms::kLeftButton, 1));
+          h.Backend().Schedule(t + 1, Mouse(Kind::MouseUp, p, forms::kLeftButton, 0));
+        } else {
+          h.Backend().Schedule(t, Mouse(Kind::MouseMove, p, 0, 0));
+        }
+        t += 20;
+      }
+      planned = true;
+    });
+    bool running = false;
+    h.At(3500, [&] { running = true; });
+    ScheduleKey(h.Backend(), 3600, 'A');  // ends every case that is still running
+    EXPECT_EQ(h.Run("/s"), 0);
+    ASSERT_TRUE(planned);
+    if (c.endsAt < 0) {
+      EXPECT_TRUE(running);
+      EXPECT_GE(h.Backend().Now(), 3600u);
+    } else {
+      EXPECT_FALSE(running);
+      EXPECT_EQ(h.Backend().Now(), 3100u + 20u * c.endsAt);
+    }
+  }
+}
+
+TEST(SplashInputTest, CancelledPromptPutsTheSplashBackOnTopAndItsTimeStillRuns) {
+  Harness h;
+  h.Install();
+  h.SetSetting("PWProtected", "1");
+  uint64_t shownAt = 0, closedAt = 0;
+  for (uint64_t t = 0; t <= 5000; t += 10) {
+    h.At(t, [&] {
+      // Its 15 seconds run from the start of Timer1, just after it is shown.
+      if (shownAt == 0 && Splash(h) != nullptr && Splash(h)->Timer1.Enabled())
+        shownAt = h.Backend().Now();
+    });
+  }
+  ScheduleKey(h.Backend(), 4000, 'A');
+  bool prompt = false;
+  h.At(4300, [&] {
+    prompt = h.Prog().frmEnterPass.IsLoaded();
+    ScheduleKey(h.Backend(), 4400, forms::kVkEscape);
+  });
+  bool onTop = false, hidden = false, promptGone = false;
+  h.At(4600, [&] {
+    promptGone = !h.Prog().frmEnterPass.IsLoaded();
+    const auto windows = h.Backend().Windows();
+    onTop = !windows.empty() && Splash(h) != nullptr && windows[0].hwnd == Splash(h)->hWnd() &&
+            windows[0].topmost;
+    hidden = !h.Backend().CursorVisible();
+    // Notes when the splash's own timer fires; it kept running under the prompt.
+    FrmAboutBox* about = Splash(h);
+    if (about == nullptr) return;
+    about->Timer1.onTimer = [&h, &closedAt, fire = about->Timer1.onTimer] {
+      closedAt = h.Backend().Now();
+      fire();
+    };
+  });
+  bool stillUp = false;
+  h.At(16000, [&] { stillUp = Splash(h) != nullptr; });
+  backend::InputEvent close;
+  close.kind = Kind::Close;
+  h.Backend().Schedule(22500, close);
+  EXPECT_EQ(h.Run("/s"), 0);
+  EXPECT_TRUE(prompt);
+  EXPECT_TRUE(promptGone);
+  EXPECT_TRUE(onTop);
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(stillUp);
+  EXPECT_TRUE(h.State().gbSplashDone);
+  EXPECT_FALSE(h.Prog().frmAboutBox.IsLoaded());
+  ASSERT_NE(shownAt, 0u);
+  EXPECT_GE(closedAt, shownAt + 15000);
+  EXPECT_LE(closedAt, shownAt + 15100);
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST(SettingsModeTest, TheAboutBoxIgnoresInputOnItself) {
+  Harness h(800, 600);
+  h.Install();
+  ScheduleKey(h.Backend(), 400, forms::kVkEscape);  // the setup dialog's About
+  bool survived = false, closed = false;
+  h.At(700, [&] {
+    FrmAboutBox& about = *Splash(h);
+    // Straight to the form's handlers: in the dialog OK holds the focus.
+    int key = 'A';
+    about.OnKeyDown(key, 0);
+    about.OnMouseDown(forms::kLeftButton, 0, 10, 10);
+    about.OnMouseMove(0, 0, 10, 10);
+    about.OnMouseMove(0, 0, 100, 100);
+    survived = Splash(h) != nullptr;
+    ScheduleKey(h.Backend(), 800, forms::kVkReturn);
+  });
+  h.At(1000, [&] {
+    closed = Splash(h) == nullptr;
+    h.Prog().frmSetup->cmdCancel.Press();
+  });
+  EXPECT_EQ(h.Run("/c"), 0);
+  EXPECT_TRUE(survived);
+  EXPECT_TRUE(closed);
+  EXPECT_GE(h.Backend().Now(), 1000u);
+}
+
+}  // namespace
+}  // namespace kv::test
