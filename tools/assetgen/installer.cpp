@@ -70,9 +70,15 @@ std::string CopySet(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: kravexsaver-install [DIR]\n");
-    return 2;
+  // An option is never taken for a directory name.
+  const bool option = argc == 2 && argv[1][0] == '-';
+  if (argc > 2 || option) {
+    const bool help = option && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    std::fprintf(help ? stdout : stderr,
+                 "usage: kravexsaver-install [DIR]\n"
+                 "Copies the saver's pictures, sounds and readme into DIR (default\n"
+                 "$XDG_DATA_HOME/kravexsaver/) and records DIR in the saver's settings.\n");
+    return help ? 0 : 2;
   }
   fs::path set = FindSet();
   if (set.empty()) return Fail("cannot find the generated install set beside " + SelfDir().string());
