@@ -29,26 +29,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb() {  # $1: name; prints the display
+start_xvfb() {  # $1: name; sets $display
   local fifo=$work/$1.fd
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
   pids+=($!)
   echo $! >"$work/$1.xvfb"
   for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.1; done
-  echo ":$(head -n1 "$fifo")"
+  display=":$(head -n1 "$fifo")"
 }
 
 cpu_ticks() {  # utime + stime of a pid, in clock ticks
   awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0
 }
 
-child_of() {  # the program that /usr/bin/time started
+record_child() {  # $1: pid of /usr/bin/time, $2: name; the program it started
   for _ in $(seq 50); do
     local c
-    c=$(cat "/proc/$1/task/$1/children" 2>/dev/null | awk '{print $1}')
-    [ -n "$c" ] && { echo "$c"; return; }
+    c=$(awk '{print $1}' "/proc/$1/task/$1/children" 2>/dev/null || true)
+    [ -n "$c" ] && { echo "$c" >"$work/$2.pid"; return; }
     sleep 0.1
   done
+  echo "$2 did not start" >&2
+  exit 1
 }
 
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
@@ -56,22 +58,22 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$build/kravexsaver-install" "$work/set" >/dev/null
 
 names=(kravexsaver)
-display=$(start_xvfb saver)
+start_xvfb saver
 DISPLAY=$display SAVER_BACKEND=sdl SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
   /usr/bin/time -v -o "$work/kravexsaver.time" "$build/kravexsaver" /s &
 timer=$!
 pids+=($timer)
-echo "$(child_of $timer)" >"$work/kravexsaver.pid"
+record_child "$timer" kravexsaver
 for h in "${hacks[@]}"; do
   if [ ! -x "$hackdir/$h" ]; then
     echo "no $hackdir/$h (apt-get install xscreensaver-data); skipped" >&2
     continue
   fi
-  d=$(start_xvfb "$h")
-  DISPLAY=$d /usr/bin/time -v -o "$work/$h.time" "$hackdir/$h" -root &
+  start_xvfb "$h"
+  DISPLAY=$display /usr/bin/time -v -o "$work/$h.time" "$hackdir/$h" -root &
   t=$!
   pids+=($t)
-  echo "$(child_of $t)" >"$work/$h.pid"
+  record_child "$t" "$h"
   names+=("$h")
 done
 

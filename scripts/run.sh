@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything, installs the generated default set (recording its path) and starts the saver.
+# Builds everything, installs the generated default set (recording its path) and starts the
+# saver on the current display. Usage: bash scripts/run.sh [/s | /c]  (default /s; /c: settings)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=${1:-/s}
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"$(nproc)"
 build/kravexsaver-install
-exec build/kravexsaver /s
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display in this session (DISPLAY is not set); start it from a desktop" >&2
+  exit 2
+fi
+SAVER_BACKEND=sdl exec build/kravexsaver "$mode"

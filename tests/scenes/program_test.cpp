@@ -123,7 +123,11 @@ TEST(LongRunTest, AnHourOfScenesWithoutFailureOrGrowth) {
   for (size_t i = 1; i < scenes.size(); ++i)
     EXPECT_EQ(scenes[i], scenes[i - 1] % 5 + 1) << i;  // one change a minute, 5 then 1
   EXPECT_TRUE(surfacesSteady);
+  // AddressSanitizer keeps freed memory in quarantine, so there the resident
+  // size says nothing about growth; the live surfaces above still do.
+#if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(rssAtEnd - rssAt10, 4096) << rssAt10 << " -> " << rssAtEnd << " kB";
+#endif
   std::printf("long run: %zu minutes sampled, RSS %ld -> %ld kB, surfaces by scene %d %d %d %d %d\n",
               scenes.size(), rssAt10, rssAtEnd, surfacesIn[1], surfacesIn[2], surfacesIn[3],
               surfacesIn[4], surfacesIn[5]);

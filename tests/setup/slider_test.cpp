@@ -52,8 +52,11 @@ class SliderTest : public ::testing::Test {
   // Drags the thumb so that its left edge lands at q (before clamping).
   void DropAt(int q) { slider_.SlideMove(static_cast<int16_t>(q - form_->thumb.Left() + 5), 0); }
   int Thumb() { return static_cast<int>(form_->thumb.Left()); }
+  // A pixel outside the surface is no colour at all.
   static bool Is(const forms::Container& c, int x, int y, uint32_t colour) {
-    return gdi::ToColour(c.PersistentImage().At(x, y)) == gdi::ResolveColour(colour);
+    const gdi::Image& img = c.PersistentImage();
+    if (!img.Contains(x, y)) return false;
+    return gdi::ToColour(img.At(x, y)) == gdi::ResolveColour(colour);
   }
 
   Harness h_;
