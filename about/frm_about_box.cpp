@@ -11,6 +11,7 @@
 #include "engine/resource_pictures.h"
 #include "password/frm_enter_pass.h"
 #include "password/frm_wrong_pass.h"
+#include "password/password_flow.h"
 #include "password/pass_result.h"
 #include "platform/runtime/numeric.h"
 
@@ -148,48 +149,24 @@ void FrmAboutBox::OnMouseMove(int /*button*/, int /*shift*/, float x, float y) {
 }
 
 void FrmAboutBox::EndScreensaver() {
-  auto& s = Saver();
-  auto& p = Prog();
   SetLastProc("EndScreenSaver");
   // One of our reports is open: it must stay readable.
   if (!WindowNotFound(kMessageTitle)) return;
   ShowMouse();
-  if (s.giPWProtected != 0) {
-    s.giPassResult = PassPending;
-    p.frmEnterPass->tmrtimeout.SetEnabled(true);
-    p.frmEnterPass->Show(forms::kModal);
-    if (s.giPassResult == PassCancelled) {
-      PutBackOnTop();
+  if (Saver().giPWProtected != 0) {
+    const int16_t result = AskForPassword();
+    if (result == PassCancelled) {
+      PutBackOnTop(*this);
       HideMouse();
       return;
     }
-    if (s.giPassResult == PassWrong) {
-      ResumeAfterWrongPassword();
+    if (result == PassWrong) {
+      ResumeAfterWrongPassword(*this);
       return;
     }
   }
   ShowMouse();
   QuitSaver(0);
-}
-
-void FrmAboutBox::PutBackOnTop() {
-  if (Saver().gbTopMost) {
-    os::SetWindowPos(hWnd(), os::HWND_TOPMOST, 0, 0, 0, 0, os::SWP_NOMOVE | os::SWP_NOSIZE);
-  }
-}
-
-void FrmAboutBox::ResumeAfterWrongPassword() {
-  auto& s = Saver();
-  PutBackOnTop();
-  UpdatePrimary();
-  forms::DoEvents();
-  Prog().frmWrongPass->Show(forms::kModal);
-  s.gbIgnoreMouse = kTrue;
-  UpdatePrimary();
-  forms::DoEvents();
-  HideMouse();
-  // A mouse event handled during the yield may have used up the first one.
-  s.gbIgnoreMouse = kTrue;
 }
 
 }  // namespace kv

@@ -38,8 +38,6 @@ class FrmAboutBox : public forms::Form {
 
  private:
   void ClearOrigin();
-  void PutBackOnTop();
-  void ResumeAfterWrongPassword();
 };
 
 }  // namespace kv

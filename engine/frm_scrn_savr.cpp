@@ -8,6 +8,7 @@
 #include "engine/reports.h"
 #include "password/frm_enter_pass.h"
 #include "password/frm_wrong_pass.h"
+#include "password/password_flow.h"
 #include "password/pass_result.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/numeric.h"
@@ -22,10 +23,6 @@ constexpr int32_t kQuietest = -4000;
 constexpr int32_t kLoudest = 0;
 
 bool Ticked(const forms::CheckBox& box) { return box.Value() == 1; }
-
-void MakeTopmost(forms::Form& form) {
-  os::SetWindowPos(form.hWnd(), os::HWND_TOPMOST, 0, 0, 0, 0, os::SWP_NOMOVE | os::SWP_NOSIZE);
-}
 
 }  // namespace
 
@@ -160,45 +157,23 @@ void FrmScrnSavr::AdjustBackgroundVolume() {
 }
 
 void FrmScrnSavr::EndScreensaver() {
-  auto& s = Saver();
-  auto& p = Prog();
   SetLastProc("EndScreenSaver");
   // One of our reports is open: it must stay readable.
   if (!WindowNotFound(kMessageTitle)) return;
   ShowMouse();
-  if (s.giPWProtected != 0) {
-    s.giPassResult = PassPending;
-    p.frmEnterPass->tmrtimeout.SetEnabled(true);
-    p.frmEnterPass->Show(forms::kModal);
-    if (s.giPassResult == PassWrong) {
-      ResumeAfterWrongPassword();
+  if (Saver().giPWProtected != 0) {
+    const int16_t result = AskForPassword();
+    if (result == PassWrong) {
+      ResumeAfterWrongPassword(*this);
       return;
     }
-    if (s.giPassResult != PassCorrect) {
-      ResumeAfterCancel();
+    if (result != PassCorrect) {
+      PutBackOnTop(*this);
+      HideMouse();
       return;
     }
   }
   EndAndSaveVolume();
-}
-
-void FrmScrnSavr::ResumeAfterCancel() {
-  if (Saver().gbTopMost) MakeTopmost(*this);
-  HideMouse();
-}
-
-void FrmScrnSavr::ResumeAfterWrongPassword() {
-  auto& s = Saver();
-  if (s.gbTopMost) MakeTopmost(*this);
-  UpdatePrimary();
-  forms::DoEvents();
-  Prog().frmWrongPass->Show(forms::kModal);
-  s.gbIgnoreMouse = kTrue;
-  UpdatePrimary();
-  forms::DoEvents();
-  HideMouse();
-  // A mouse event handled during the yield may have used up the first one.
-  s.gbIgnoreMouse = kTrue;
 }
 
 void FrmScrnSavr::EndAndSaveVolume() {

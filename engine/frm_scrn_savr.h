@@ -39,8 +39,6 @@ class FrmScrnSavr : public forms::Form {
   void StepVolume(int32_t delta);
   void ClearOrigin();
   // The prompt's answer, when it lets the saver go on.
-  void ResumeAfterCancel();
-  void ResumeAfterWrongPassword();
   [[noreturn]] void EndAndSaveVolume();
 };
 

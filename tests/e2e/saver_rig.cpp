@@ -80,6 +80,8 @@ bool SaverRig::Start(Child* child, const std::string& display, const std::string
   env["DISPLAY"] = display;
   env["SAVER_BACKEND"] = "sdl";
   env["SDL_AUDIODRIVER"] = "dummy";
+  // Sanitizer builds: what the system's libraries keep at exit is not reported.
+  env["LSAN_OPTIONS"] = std::string("suppressions=") + KV_E2E_LSAN_SUPP;
   const int fd = ::open(File(log).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const bool started = child->Start({KV_SAVER_BINARY, mode}, env, fd, fd);
   if (fd >= 0) ::close(fd);
