@@ -20,7 +20,10 @@ class SdlBackend final : public Backend {
   ~SdlBackend() override;
 
   uint32_t Milliseconds() override { return SDL_GetTicks(); }
-  void Sleep(uint32_t ms) override { SDL_Delay(ms); }
+  // Giving up the rest of a time slice returns at once on an idle Linux
+  // machine, so a loop of yields and Sleep(0) would spin a core: a zero
+  // sleep idles for a millisecond instead.
+  void Sleep(uint32_t ms) override { SDL_Delay(ms == 0 ? 1 : ms); }
   void WaitForInput(uint32_t maxMs) override;
   bool PollInput(InputEvent* event) override;
   int ScreenWidth() override { return width_; }
