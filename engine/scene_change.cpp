@@ -1,6 +1,8 @@
 // PickAScene: the old scene released, the logo, the next scene set up, and
 // its backdrop wiped in from the bottom in 32 strips.
 
+#include <algorithm>
+
 #include "engine/frm_bitmap.h"
 #include "engine/frm_scrn_savr.h"
 #include "engine/procs.h"
@@ -141,13 +143,18 @@ Rect WipeBand(int16_t y) {
 }
 
 // Products left to right in single precision: y * a first, then the factor.
+// Where 12 rows scale to a fraction, the rounded strip can fall short of the
+// row where the strip before it (12 rows lower) began; it then reaches down
+// to that row, so the finished wipe leaves no row of the old picture.
 Strip WipeStrip(int16_t y, float a) {
   const auto& s = Saver();
   const float ya = static_cast<float>(y) * a;
   const float wa = 512.0f * a;
   const float ha = 12.0f * a;
-  return {{0, R(ya), R(wa), R(ha)},
-          {0, R(ya * s.gsngScaleY), R(wa * s.gsngScaleX), R(ha * s.gsngScaleY)}};
+  const int32_t top = R(ya * s.gsngScaleY);
+  const int32_t below = R(static_cast<float>(y + 12) * a * s.gsngScaleY);
+  const int32_t height = std::max(R(ha * s.gsngScaleY), below - top);
+  return {{0, R(ya), R(wa), R(ha)}, {0, top, R(wa * s.gsngScaleX), height}};
 }
 
 }  // namespace scene

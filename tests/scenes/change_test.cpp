@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/frm_scrn_savr.h"
@@ -40,6 +41,9 @@ TEST(WipeGeometryTest, BandAndStripRectangles) {
       {1024, 768, 3, 372, {0, 24, 1024, 742}, {0, 372, 512, 12}, {0, 744, 1024, 24}},
       {1024, 768, 4, 0, {0, 24, 1024, -2}, {0, 0, 512, 12}, {0, 0, 1024, 24}},
       {800, 600, 1, 12, {0, 19, 800, 17}, {0, 15, 640, 15}, {0, 19, 800, 19}},
+      // 12 rows scale to 22.5: the strip reaches down to the one before it.
+      {1280, 720, 2, 360, {0, 22, 1280, 673}, {0, 360, 512, 12}, {0, 675, 1280, 23}},
+      {1280, 720, 1, 372, {0, 22, 1280, 696}, {0, 465, 640, 15}, {0, 698, 1280, 22}},
   };
   Harness h;
   h.Start();
@@ -56,12 +60,36 @@ TEST(WipeGeometryTest, BandAndStripRectangles) {
   }
 }
 
-// Every sampled pixel of the back buffer is scene n's backdrop, read from
-// the place the stretch maps it to.
+// Where the strips meet exactly or overlap, each keeps the height of 12
+// wipe rows, as at the common screen sizes.
+TEST(WipeGeometryTest, StripsKeepTheirHeightWhereNoRowFallsBetween) {
+  const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}};
+  Harness h;
+  h.Start();
+  for (const auto& size : sizes)
+    for (int sceneNumber : {1, 2}) {
+      SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + " scene " +
+                   std::to_string(sceneNumber));
+      SetFactors(size[0], size[1], sceneNumber);
+      const float a = sceneNumber == 1 ? 1.25f : 1.0f;
+      const float sx = Saver().gsngScaleX, sy = Saver().gsngScaleY;
+      for (int16_t y = 372; y >= 0; y = static_cast<int16_t>(y - 12)) {
+        const auto round = [](float v) { return static_cast<int>(std::nearbyint(v)); };
+        const Rect want{0, round(static_cast<float>(y) * a * sy), round(512.0f * a * sx),
+                        round(12.0f * a * sy)};
+        ASSERT_EQ(scene::WipeStrip(y, a).to, want) << "y " << y;
+      }
+    }
+}
+
+// Every row of the back buffer (sampled across) is scene n's backdrop, read
+// from the place the stretch maps it to; scene 2's zombie stands between
+// columns a quarter and a half across.
 void ExpectWholeBackdrop(const gdi::Image& back, int n) {
   const int bw = n == 1 ? 640 : 512, bh = n == 1 ? 480 : 384;
-  for (int y = 0; y < back.height; y += 37)
+  for (int y = 0; y < back.height; ++y)
     for (int x = 0; x < back.width; x += 41) {
+      if (n == 2 && x > back.width / 4 && x < back.width / 2 + 4) continue;
       const gdi::Pixel p = back.At(x, y);
       ASSERT_EQ(BackdropScene(p), n) << x << "," << y;
       const int wantR = (x * bw / back.width) * 255 / (bw - 1);
@@ -83,15 +111,29 @@ TEST(WipeTest, RevealsTheWholeBackdropForEachScene) {
       const Rect z = rig.Place(scene::kZombie);
       EXPECT_EQ(BackdropScene(rig.Back().At(z.x - 1, z.y + 10)), 2);
       EXPECT_EQ(BackdropScene(rig.Back().At(z.x + z.w, z.y + 10)), 2);
-    } else {
-      ExpectWholeBackdrop(rig.Back(), n);
     }
+    ExpectWholeBackdrop(rig.Back(), n);
     EXPECT_EQ(Saver().goBackdrop, nullptr);
     EXPECT_EQ(Saver().gbSceneReady, kTrue);
     EXPECT_TRUE(rig.h.Prog().frmScrnSavr->SceneTimer.Enabled());
     rig.Change();
   }
   EXPECT_EQ(Saver().giScene, 1);
+}
+
+// Sizes where 12 wipe rows scale to a fraction of a pixel row: no row of the
+// logo screen is left between two strips.
+TEST(WipeTest, LeavesNoRowOfThePictureBeforeAtFractionalSizes) {
+  const int sizes[][2] = {{1280, 720}, {1440, 900}, {1600, 900}, {1366, 768}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    SceneRig rig(size[0], size[1], 1);
+    for (int n = 1; n <= 5; ++n) {
+      SCOPED_TRACE("scene " + std::to_string(n));
+      ExpectWholeBackdrop(rig.Back(), n);
+      rig.Change();
+    }
+  }
 }
 
 TEST(WipeTest, StripsLandInPlaceWhileTheOldPicturePushesUp) {
