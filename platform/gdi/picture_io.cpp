@@ -1,11 +1,13 @@
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -51,19 +53,69 @@ Picture LoadPictureMemory(const void* data, size_t size) {
   return FromSurface(loaded);
 }
 
+namespace {
+
+// No valid picture is larger: the most pixels the loader accepts at four
+// bytes each, with room for the headers, a palette and a gap before the
+// pixel rows.
+constexpr uint64_t kMaxPictureFileBytes = 4 * static_cast<uint64_t>(kMaxPicturePixels) + (64 << 10);
+
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  ~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Only a regular file of a picture's size is read: opening a FIFO must not
+// wait for a writer, and a device such as /dev/zero never ends.
+std::vector<uint8_t> ReadPictureBytes(const std::string& path) {
+  FileHandle fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) rt::Raise(rt::kErrFileNotFound);
+    rt::Raise(rt::kErrInvalidPicture);
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) rt::Raise(rt::kErrInvalidPicture);
+  if (static_cast<uint64_t>(info.st_size) > kMaxPictureFileBytes) rt::Raise(rt::kErrInvalidPicture);
+  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+  size_t done = 0;
+  for (;;) {
+    // The file may have grown since fstat; read on, within the cap.
+    if (done == bytes.size()) {
+      if (bytes.size() >= kMaxPictureFileBytes) {
+        uint8_t probe = 0;
+        ssize_t more = ::read(fd.get(), &probe, 1);
+        if (more == 0) break;
+        if (more < 0 && errno == EINTR) continue;
+        rt::Raise(rt::kErrInvalidPicture);
+      }
+      bytes.resize(std::min<uint64_t>(kMaxPictureFileBytes, bytes.size() + (64 << 10)));
+    }
+    ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) rt::Raise(rt::kErrInvalidPicture);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+}  // namespace
+
 Picture LoadPictureFile(const std::string& programPath) {
   // The program builds its paths with backslashes.
   std::string path = programPath;
   std::replace(path.begin(), path.end(), '\\', '/');
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) rt::Raise(rt::kErrFileNotFound);
-  if (std::filesystem::is_directory(status)) rt::Raise(rt::kErrInvalidPicture);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) rt::Raise(rt::kErrInvalidPicture);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  if (in.bad()) rt::Raise(rt::kErrInvalidPicture);
+  const std::vector<uint8_t> bytes = ReadPictureBytes(path);
   return LoadPictureMemory(bytes.data(), bytes.size());
 }
 

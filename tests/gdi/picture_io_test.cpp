@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <utility>
 
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/errors.h"
@@ -90,6 +97,46 @@ TEST(LoadPicture, TruncatedOrGarbageFileIsAnInvalidPicture) {
   EXPECT_EQ(LoadError(cut), rt::kErrInvalidPicture);
   EXPECT_EQ(LoadError(junk), rt::kErrInvalidPicture);
   EXPECT_EQ(LoadError(std::filesystem::temp_directory_path().string()), rt::kErrInvalidPicture);
+}
+
+// Files that are not pictures on disk: nothing may wait for a writer or read
+// a device that never ends.
+TEST(LoadPicture, SpecialFilesAreRefusedAtOnce) {
+  const std::string fifo = test::TempPath("fifo.bmp");
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string toFifo = test::TempPath("to_fifo.bmp"), toZero = test::TempPath("to_zero.bmp"),
+                    dangling = test::TempPath("dangling.bmp");
+  for (const auto& [link, target] : {std::pair{toFifo, fifo}, std::pair{toZero, std::string("/dev/zero")},
+                                     std::pair{dangling, test::TempPath("gone.bmp")}}) {
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+  }
+  struct Case {
+    std::string path;
+    int32_t error;
+  };
+  for (const Case& c : {Case{fifo, rt::kErrInvalidPicture}, Case{toFifo, rt::kErrInvalidPicture},
+                        Case{toZero, rt::kErrInvalidPicture}, Case{"/dev/zero", rt::kErrInvalidPicture},
+                        Case{dangling, rt::kErrFileNotFound}}) {
+    auto load = std::async(std::launch::async, [&] { return LoadError(c.path); });
+    if (load.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << c.path << " still loading";
+      // Let a reader stuck on the FIFO go.
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(load.get(), c.error) << c.path;
+  }
+}
+
+TEST(LoadPicture, FileLargerThanAnyPictureIsRefusedUnread) {
+  // A whole small picture, then a hole past the largest picture's size.
+  const std::string path = test::TempPath("oversized.bmp");
+  test::WriteFile(path, test::Bmp24(3, 2, kRgb3x2));
+  EXPECT_EQ(LoadError(path), 0);
+  std::filesystem::resize_file(path, uintmax_t{4} * kMaxPicturePixels + (1 << 20));
+  EXPECT_EQ(LoadError(path), rt::kErrInvalidPicture);
 }
 
 TEST(SaveBmp24, WhatIsSavedLoadsBackTheSame) {

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <vector>
 
 #include "engine/frm_scrn_savr.h"
@@ -41,6 +45,36 @@ TEST(ChangeFailureTest, MissingBackdropEndsWithTheReportOfTheChange) {
   EXPECT_EQ(h.Backend().MessageBoxes()[0].style, 4112);
   EXPECT_TRUE(h.Backend().CursorVisible());
   EXPECT_FALSE(h.Prog().frmScrnSavr.IsLoaded());
+}
+
+// A FIFO or a link to a device in place of a bitmap is reported as a bad
+// bitmap, not waited on or read for ever.
+TEST(ChangeFailureTest, SpecialFileAsBackdropOrSheetIsAnInvalidPicture) {
+  for (const char* name : {"Kravex1.BMP", "LTorch.BMP"}) {
+    for (bool fifo : {true, false}) {
+      Harness h(800, 600);
+      h.Install();
+      const std::filesystem::path file = h.InstallDir() / name;
+      std::filesystem::remove(file);
+      if (fifo) {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      } else {
+        std::filesystem::create_symlink("/dev/zero", file);
+      }
+      auto run = std::async(std::launch::async, [&] { return h.Run("/s"); });
+      if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << name << " still loading";
+        const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);  // lets a stuck reader go
+        if (writer >= 0) ::close(writer);
+      }
+      EXPECT_EQ(run.get(), 1);
+      ASSERT_EQ(h.MessageTexts().size(), 1u) << name;
+      const std::string text = h.MessageTexts()[0];
+      const std::string ending = "\rError Number: 481\rInvalid picture in PickAScene";
+      ASSERT_GE(text.size(), ending.size());
+      EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << name << fifo;
+    }
+  }
 }
 
 TEST(ChangeFailureTest, LostSurfaceGivesUpTheChangeAndALaterOneCompletes) {
