@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -78,8 +79,13 @@ Write WriteFrom(std::string_view bytes) {
 
 void CheckRewrite(std::string_view bytes, const SettingsFile& file, const Entries& before) {
   std::string text = file.Serialize();
-  bool endsOpen = !bytes.empty() && bytes.back() != '\n';
-  Check(text == std::string(bytes) + (endsOpen ? "\n" : ""), "unchanged file not kept as it was");
+  // Only an open last line changes: it gets one of the three line ends.
+  std::string_view body = bytes.substr(bytes.substr(0, 3) == SettingsFile::kByteOrderMark ? 3 : 0);
+  bool endsOpen = !body.empty() && body.back() != '\n' && body.back() != '\r';
+  Check(text.compare(0, bytes.size(), bytes) == 0, "unchanged file not kept as it was");
+  std::string_view added = std::string_view(text).substr(std::min(text.size(), bytes.size()));
+  Check(endsOpen ? added == "\n" || added == "\r\n" || added == "\r" : added.empty(),
+        "unchanged file not kept as it was");
 
   Write w = WriteFrom(bytes);
   SettingsFile changed = file;

@@ -1,5 +1,7 @@
 #include "platform/settings/settings_file.h"
 
+#include <algorithm>
+
 #include "platform/settings/settings_escape.h"
 
 namespace kv::settings {
@@ -34,8 +36,9 @@ bool SameName(std::string_view a, std::string_view b) {
 SettingsFile::Line SettingsFile::ParseLine(std::string_view raw, const std::string& section) {
   Line line;
   line.raw = std::string(raw);
+  // Nothing this long was written by us; what it holds reads as missing.
+  if (raw.size() > kMaxLineBytes) return line;
   std::string_view content = raw;
-  if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
   std::string_view trimmed = Trim(content);
   if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return line;
   if (trimmed.front() == '[') {
@@ -56,14 +59,33 @@ SettingsFile::Line SettingsFile::ParseLine(std::string_view raw, const std::stri
 
 SettingsFile SettingsFile::Parse(std::string_view bytes) {
   SettingsFile file;
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    file.byteOrderMark_ = true;
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  // Counts of LF, CR LF and CR ends, to write new lines the way the file does.
+  size_t ends[3] = {0, 0, 0};
   std::string section;
   while (!bytes.empty()) {
-    size_t end = bytes.find('\n');
-    std::string_view raw = bytes.substr(0, end);
-    file.lines_.push_back(ParseLine(raw, section));
-    if (file.lines_.back().kind == Kind::Header) section = file.lines_.back().name;
-    bytes.remove_prefix(end == kNone ? bytes.size() : end + 1);
+    size_t end = 0;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    Line line = ParseLine(bytes.substr(0, end), section);
+    if (end < bytes.size() && bytes[end] == '\n') {
+      line.end = "\n";
+      ++ends[0];
+    } else if (end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+      line.end = "\r\n";
+      ++ends[1];
+    } else if (end < bytes.size()) {
+      line.end = "\r";
+      ++ends[2];
+    }
+    if (line.kind == Kind::Header) section = line.name;
+    bytes.remove_prefix(std::min(bytes.size(), end + line.end.size()));
+    file.lines_.push_back(std::move(line));
   }
+  if (ends[1] > ends[0] && ends[1] >= ends[2]) file.lineEnd_ = "\r\n";
+  if (ends[2] > ends[0] && ends[2] > ends[1]) file.lineEnd_ = "\r";
   return file;
 }
 
@@ -101,9 +123,8 @@ void SettingsFile::Set(std::string_view section, std::string_view key, std::stri
   size_t found = FindKey(section, key);
   if (found != kNone) {
     Line& l = lines_[found];
-    // Keep the name as first written and the line's own line end.
-    bool crlf = !l.raw.empty() && l.raw.back() == '\r';
-    l.raw = KeyLine(l.name, value) + (crlf ? "\r" : "");
+    // Keep the name as first written; the line keeps its own line end.
+    l.raw = KeyLine(l.name, value);
     l.value = std::string(value);
     return;
   }
@@ -126,12 +147,21 @@ void SettingsFile::Set(std::string_view section, std::string_view key, std::stri
 }
 
 std::string SettingsFile::Serialize() const {
+  size_t size = byteOrderMark_ ? kByteOrderMark.size() : 0;
+  for (const Line& l : lines_) size += l.raw.size() + 2;
   std::string out;
+  out.reserve(size);
+  if (byteOrderMark_) out += kByteOrderMark;
   for (const Line& l : lines_) {
     out += l.raw;
-    out += '\n';
+    out += l.end.empty() ? lineEnd_ : l.end;
   }
   return out;
+}
+
+bool SettingsFile::Fits(std::string_view section, std::string_view key, std::string_view value) {
+  return KeyLine(key, value).size() <= kMaxLineBytes &&
+         EscapeName(section).size() + 2 <= kMaxLineBytes;
 }
 
 std::vector<SettingsFile::Entry> SettingsFile::Entries() const {

@@ -2,15 +2,18 @@
 // One application's settings file in memory: "[section]" headers and
 // "key=value" lines.
 //
-// Reading is forgiving: lines are split at line feeds, a carriage return
-// before the line feed is dropped, and every line that is neither a header
-// nor a key line (blank lines, ";" or "#" comments, junk, a "[" line without
-// its "]", lines without "=") is kept exactly as it was and written back
-// unchanged. Names compare without regard to ASCII letter case. A section
-// may appear more than once; its key lines are searched in file order and
-// the first line with the key wins, both for reading and for writing, while
-// later duplicates are kept but never used. Key lines before any header
-// belong to the section with the empty name.
+// Reading is forgiving: a UTF-8 byte-order mark at the start is skipped; a
+// line feed, a carriage return and the pair of both each end a line; every
+// line that is neither a header nor a key line (blank lines, ";" or "#"
+// comments, junk, a "[" line without its "]", lines without "=", lines
+// longer than kMaxLineBytes) is kept exactly as it was and written back
+// unchanged. The mark and each line's own line end are kept on rewrite, and
+// new lines end the way most lines of the file end. Names compare without
+// regard to ASCII letter case. A section may appear more than once; its key
+// lines are searched in file order and the first line with the key wins,
+// both for reading and for writing, while later duplicates are kept but
+// never used. Key lines before any header belong to the section with the
+// empty name.
 
 #include <optional>
 #include <string>
@@ -21,6 +24,9 @@ namespace kv::settings {
 
 class SettingsFile {
  public:
+  static constexpr size_t kMaxLineBytes = size_t{1} << 20;
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
   struct Entry {
     std::string section;
     std::string key;
@@ -34,6 +40,9 @@ class SettingsFile {
   // section of that name, or adds the section at the end of the file.
   void Set(std::string_view section, std::string_view key, std::string_view value);
   std::string Serialize() const;
+  // Whether Set would write lines no longer than kMaxLineBytes, so that the
+  // value reads back.
+  static bool Fits(std::string_view section, std::string_view key, std::string_view value);
 
   // Every key line in file order, duplicates included.
   std::vector<Entry> Entries() const;
@@ -42,7 +51,8 @@ class SettingsFile {
   enum class Kind { Header, Key, Other };
   struct Line {
     Kind kind = Kind::Other;
-    std::string raw;      // as read or as written, without the line feed
+    std::string raw;      // as read or as written, without its line end
+    std::string end;      // the line end read; empty: the file's own
     std::string name;     // section (Header) or key (Key), unescaped
     std::string value;    // Key only, unescaped
     std::string section;  // Key only: the section it belongs to
@@ -56,6 +66,8 @@ class SettingsFile {
   size_t InsertPosition(std::string_view section) const;
 
   std::vector<Line> lines_;
+  bool byteOrderMark_ = false;
+  std::string lineEnd_ = "\n";
 };
 
 // ASCII case-insensitive equality, as names are compared.

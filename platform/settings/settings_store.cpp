@@ -1,12 +1,21 @@
 #include "platform/settings/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/runtime/errors.h"
 #include "platform/settings/settings_file.h"
@@ -21,7 +30,7 @@ enum class ReadStatus { Ok, Missing, Failed };
 struct FileRead {
   ReadStatus status = ReadStatus::Failed;
   std::string bytes;
-  mode_t mode = 0;
+  struct stat info {};
 };
 
 class Fd {
@@ -47,15 +56,16 @@ class Fd {
 
 FileRead ReadWhole(const fs::path& path) {
   FileRead result;
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without blocking: a FIFO in the file's place must not wait for a writer.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
     if (errno == ENOENT) result.status = ReadStatus::Missing;
     return result;
   }
-  struct stat info {};
+  struct stat& info = result.info;
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
   if (static_cast<uint64_t>(info.st_size) > SettingsStore::kMaxFileBytes) return result;
-  result.mode = info.st_mode & 07777;
+  result.bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -81,11 +91,142 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+std::string TempPrefixFor(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+
 fs::path TempPathFor(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
-  std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter++);
+  std::string name = TempPrefixFor(target) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   return target.parent_path() / name;
+}
+
+// The writer's process id in a temporary file's name, or 0 when the name is
+// not one of ours.
+pid_t WriterOf(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  std::string_view rest = std::string_view(name).substr(prefix.size());
+  size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9) return 0;
+  auto digits = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+// Called with the update lock held: no writer that honours it is between
+// making its temporary file and renaming it. A file whose process still
+// lives is kept all the same, in case its writer could not lock.
+void RemoveStaleTemps(const fs::path& target) {
+  const std::string prefix = TempPrefixFor(target);
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t pid = WriterOf(name, prefix);
+    if (pid <= 0) continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+  }
+}
+
+// An advisory lock on a file beside the settings file, held while one
+// writer reads, changes and replaces it, so that concurrent writers each
+// see the other's keys. Readers never take it: the rename keeps every read
+// whole.
+class UpdateLock {
+ public:
+  explicit UpdateLock(const fs::path& target)
+      : fd_(::open((target.parent_path() / ("." + target.filename().string() + ".lock")).c_str(),
+                   O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666)) {
+    struct stat info {};
+    if (fd_.get() < 0 || ::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      rt::Raise(rt::kErrPathFileAccess);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + SettingsStore::kLockWait;
+    auto pause = std::chrono::milliseconds(1);
+    while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      // A file system without locks: write as before, unserialised.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return;
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        rt::Raise(rt::kErrPathFileAccess);
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+  }
+
+ private:
+  Fd fd_;  // closing it releases the lock
+};
+
+// What identifies one version of a file on disk.
+struct Fingerprint {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  bool operator==(const Fingerprint& o) const {
+    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+           ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+Fingerprint FingerprintOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+std::chrono::nanoseconds Between(const timespec& from, const timespec& to) {
+  return std::chrono::seconds(to.tv_sec - from.tv_sec) + std::chrono::nanoseconds(to.tv_nsec - from.tv_nsec);
+}
+
+// The parsed files read last, so that a burst of reads reads each file once.
+struct CachedFile {
+  Fingerprint print;
+  // A file changed shortly before it was read may change again within the
+  // same tick of the file system's clock, under the same fingerprint (an
+  // inode number freed and reused, the size kept); such a read is not
+  // reused.
+  bool settled = false;
+  std::shared_ptr<const SettingsFile> file;
+};
+
+struct FileCache {
+  std::mutex mutex;
+  std::map<std::string, CachedFile> files;
+  std::chrono::nanoseconds settleTime = SettingsStore::kSettleTime;
+  uint64_t reads = 0;
+};
+
+FileCache& Cache() {
+  static FileCache* cache = new FileCache;  // never destroyed: reads may come late in exit
+  return *cache;
+}
+
+// The parsed file, or null when it is missing or cannot be read.
+std::shared_ptr<const SettingsFile> ReadParsed(const fs::path& path) {
+  FileCache& cache = Cache();
+  std::lock_guard hold(cache.mutex);
+  struct stat now {};
+  auto found = cache.files.find(path.string());
+  if (::stat(path.c_str(), &now) != 0) {
+    if (found != cache.files.end()) cache.files.erase(found);
+    return nullptr;
+  }
+  if (found != cache.files.end() && found->second.settled && found->second.print == FingerprintOf(now)) {
+    return found->second.file;
+  }
+  timespec started{};
+  ::clock_gettime(CLOCK_REALTIME, &started);
+  FileRead read = ReadWhole(path);
+  if (read.status != ReadStatus::Ok) {
+    if (found != cache.files.end()) cache.files.erase(found);
+    return nullptr;
+  }
+  ++cache.reads;
+  auto file = std::make_shared<const SettingsFile>(SettingsFile::Parse(read.bytes));
+  const bool settled = Between(read.info.st_ctim, started) > cache.settleTime;
+  cache.files[path.string()] = {FingerprintOf(read.info), settled, file};
+  return file;
 }
 
 // Best effort: makes the rename itself durable.
@@ -113,9 +254,19 @@ fs::path SettingsStore::FileFor(const std::string& app) const {
 
 std::string SettingsStore::Get(const std::string& app, const std::string& section,
                                const std::string& key) const {
-  FileRead read = ReadWhole(FileFor(app));
-  if (read.status != ReadStatus::Ok) return "";
-  return SettingsFile::Parse(read.bytes).Get(section, key).value_or("");
+  std::shared_ptr<const SettingsFile> file = ReadParsed(FileFor(app));
+  if (!file) return "";
+  return file->Get(section, key).value_or("");
+}
+
+uint64_t SettingsStore::FileReadsForTest() {
+  std::lock_guard hold(Cache().mutex);
+  return Cache().reads;
+}
+
+void SettingsStore::SetSettleTimeForTest(std::chrono::nanoseconds time) {
+  std::lock_guard hold(Cache().mutex);
+  Cache().settleTime = time;
 }
 
 void SettingsStore::Save(const std::string& app, const std::string& section, const std::string& key,
@@ -124,7 +275,11 @@ void SettingsStore::Save(const std::string& app, const std::string& section, con
   fs::create_directories(dir_, ec);
   if (!fs::is_directory(dir_, ec)) rt::Raise(rt::kErrPathFileAccess);
 
+  // A line too long to read back would lose the value.
+  if (!SettingsFile::Fits(section, key, value)) rt::Raise(rt::kErrPathFileAccess);
   const fs::path target = FileFor(app);
+  UpdateLock lock(target);
+  RemoveStaleTemps(target);
   FileRead old = ReadWhole(target);
   // Never replace a file we could not read: it may hold the user's settings.
   if (old.status == ReadStatus::Failed) rt::Raise(rt::kErrPathFileAccess);
@@ -140,7 +295,7 @@ void SettingsStore::Save(const std::string& app, const std::string& section, con
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) rt::Raise(rt::kErrPathFileAccess);
   bool ok = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-  if (ok && old.status == ReadStatus::Ok) ok = ::fchmod(fd.get(), old.mode) == 0;
+  if (ok && old.status == ReadStatus::Ok) ok = ::fchmod(fd.get(), old.info.st_mode & 07777) == 0;
   ok = fd.Close() && ok;
   if (ok && beforeRename_ && !beforeRename_(temp)) return;
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {

@@ -3,12 +3,21 @@
 // application (see settings_file.h for the format).
 //
 // Reading never fails: a missing or unreadable file, section or key reads as
-// empty text. Writing replaces the file atomically (a temporary file in the
-// same directory, flushed to disk, then renamed over the old one), so a
-// writer killed half-way leaves the old file whole; when it cannot write it
-// raises run-time error 75 and leaves the old file as it was. A file that
-// cannot be read, or that is not writable, is never replaced.
+// empty text. A file is read and parsed once and read again only when it
+// has changed on disk, so a burst of reads costs one.
+//
+// Writing replaces the file atomically (a temporary file in the same
+// directory, flushed to disk, then renamed over the old one), so a writer
+// killed half-way leaves the old file whole; when it cannot write it raises
+// run-time error 75 and leaves the old file as it was. A file that cannot be
+// read, or that is not writable, is never replaced. Writers of one file,
+// in any process, take turns through an advisory lock on
+// ".<file>.lock" beside it, so that no write loses another's key; the turn
+// covers the read, the change and the rename only. A writer also removes
+// the temporary files that writers which died half-way left behind.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,6 +46,17 @@ class SettingsStore {
   // Files larger than this are not ours: they read as empty and are never
   // overwritten.
   static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
+  // How long a writer waits for another's turn before it gives up with 75.
+  static constexpr std::chrono::seconds kLockWait{10};
+  // A read of a file changed less than this before is not reused: the
+  // file's time stamps may be coarser (whole seconds on some file systems).
+  static constexpr std::chrono::seconds kSettleTime{3};
+
+  // Test seams: how many times a file was read and parsed in this process,
+  // and the settle time in force.
+  static uint64_t FileReadsForTest();
+  static void SetSettleTimeForTest(std::chrono::nanoseconds time);
 
  private:
   std::filesystem::path dir_;

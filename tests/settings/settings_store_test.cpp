@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/runtime/errors.h"
 #include "platform/settings/settings.h"
+#include "platform/settings/settings_file.h"
 #include "tests/settings/temp_dir.h"
 
 namespace kv::settings {
@@ -81,12 +89,99 @@ TEST(SettingsStoreTest, JunkFileStillReadsAndKeepsItsLinesOnRewrite) {
   EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "3000");
   EXPECT_EQ(store.Get(kApp, kSection, "SoundEnabled"), "1");
   EXPECT_EQ(store.Get(kApp, kSection, "FirstScene"), "2");
-  EXPECT_EQ(store.Get(kApp, kSection, "Big"), gigantic);
+  // A line past a megabyte is no key line.
+  EXPECT_TRUE(store.Get(kApp, kSection, "Big").empty());
 
   store.Save(kApp, kSection, "Volume", "10");
   std::string expected = junk;
   expected.replace(expected.find("Volume=3000"), 11, "Volume=10");
-  EXPECT_EQ(ReadBytes(store.FileFor(kApp)), expected + "\n");
+  EXPECT_TRUE(ReadBytes(store.FileFor(kApp)) == expected + "\n");
+}
+
+// As common editors save: with a byte-order mark, with any of the three line
+// ends. The rewrite keeps the file's own form.
+TEST(SettingsStoreTest, ByteOrderMarkAndEveryLineEndReadAndAreKept) {
+  struct Case {
+    std::string mark, end;
+  };
+  for (const Case& c : {Case{"", "\n"}, Case{"", "\r\n"}, Case{"", "\r"}, Case{"\xEF\xBB\xBF", "\n"},
+                        Case{"\xEF\xBB\xBF", "\r\n"}, Case{"\xEF\xBB\xBF", "\r"}}) {
+    TempDir tmp;
+    SettingsStore store(tmp.path());
+    const std::string& e = c.end;
+    WriteBytes(store.FileFor(kApp), c.mark + "[Preferences]" + e + "Path=C:\\K\\" + e + "Volume=10");
+    const std::string where = std::to_string(c.mark.size()) + " " + std::to_string(e.size() + e[0]);
+    EXPECT_EQ(store.Get(kApp, kSection, "Path"), "C:\\K\\") << where;
+    EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "10") << where;
+    store.Save(kApp, kSection, "Volume", "20");
+    store.Save(kApp, kSection, "Thunder", "1");
+    EXPECT_EQ(ReadBytes(store.FileFor(kApp)),
+              c.mark + "[Preferences]" + e + "Path=C:\\K\\" + e + "Volume=20" + e + "Thunder=1" + e)
+        << where;
+  }
+}
+
+// Keeps the settle time short for one test; restores it afterwards.
+class SettleTime {
+ public:
+  explicit SettleTime(std::chrono::nanoseconds t) { SettingsStore::SetSettleTimeForTest(t); }
+  ~SettleTime() { SettingsStore::SetSettleTimeForTest(SettingsStore::kSettleTime); }
+};
+
+// Waits until the file system's clock has moved past the file's last change,
+// so that a change made now carries a later time stamp.
+void WaitPastChangeOf(const fs::path& file) {
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  const fs::path probe = file.parent_path() / "probe";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    WriteBytes(probe, "x");
+    struct stat now {};
+    ASSERT_EQ(::stat(probe.c_str(), &now), 0);
+    if (now.st_ctim.tv_sec > info.st_ctim.tv_sec ||
+        (now.st_ctim.tv_sec == info.st_ctim.tv_sec && now.st_ctim.tv_nsec > info.st_ctim.tv_nsec)) {
+      break;
+    }
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "file system clock stands still";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST(SettingsStoreTest, ABurstOfReadsReadsTheFileOnceAndSeesEveryChange) {
+  SettleTime quick(std::chrono::nanoseconds(0));
+  TempDir tmp;
+  SettingsStore store(tmp.path());
+  const fs::path file = store.FileFor(kApp);
+  WriteBytes(file, "[Preferences]\nJunk=" + std::string(10 << 20, 'j') + "\nPath=C:\\K\\\nVolume=1\n");
+  WaitPastChangeOf(file);
+
+  const uint64_t before = SettingsStore::FileReadsForTest();
+  for (const char* key : {"Path", "PWProtected", "Password", "Volume", "SoundEffects",
+                          "BackgroundNoise", "Thunder", "Force800x600", "SoundEnabled",
+                          "SceneMinutes", "FirstScene", "Junk"}) {
+    (void)store.Get(kApp, kSection, key);
+  }
+  EXPECT_EQ(SettingsStore::FileReadsForTest(), before + 1);
+  EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "1");
+  EXPECT_TRUE(store.Get(kApp, kSection, "Junk").empty());
+
+  // Changed in place, same size, its modification time put back: still seen.
+  struct stat old {};
+  ASSERT_EQ(::stat(file.c_str(), &old), 0);
+  {
+    std::fstream edit(file, std::ios::in | std::ios::out | std::ios::binary);
+    edit.seekp(static_cast<std::streamoff>(fs::file_size(file)) - 2);
+    edit << "2";
+  }
+  const timespec times[2] = {old.st_atim, old.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "2");
+
+  SettingsStore(tmp.path()).Save(kApp, kSection, "Volume", "3");
+  EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "3");
+  fs::remove(file);
+  EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "");
 }
 
 TEST(SettingsStoreTest, KilledWriterLeavesTheOldFile) {
@@ -113,6 +208,104 @@ TEST(SettingsStoreTest, KilledWriterLeavesTheOldFile) {
   EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "3000");
 }
 
+// Runs work in a child process and returns its exit status.
+int InChild(const std::function<void()>& work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    try {
+      work();
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(SettingsStoreTest, TemporaryFilesOfDeadWritersAreRemovedAtTheNextWrite) {
+  TempDir tmp;
+  SettingsStore store(tmp.path());
+  store.Save(kApp, kSection, "Volume", "1");
+  // A writer killed just before its rename.
+  fs::path dead;
+  EXPECT_EQ(InChild([&] {
+              store.SetBeforeRenameForTest([](const fs::path&) -> bool { ::_exit(0); });
+              store.Save(kApp, kSection, "Volume", "2");
+            }),
+            0);
+  for (const auto& entry : fs::directory_iterator(tmp.path())) {
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos) dead = entry.path();
+  }
+  ASSERT_FALSE(dead.empty());
+  // Files of this live process, of another live one and of other names stay.
+  const std::string prefix = "." + store.FileFor(kApp).filename().string() + ".tmp-";
+  const fs::path live = tmp.path() / (prefix + std::to_string(::getpid()) + "-77");
+  const fs::path init = tmp.path() / (prefix + "1-0");
+  const fs::path other = tmp.path() / (prefix + "x-1");
+  for (const auto& p : {live, init, other}) WriteBytes(p, "keep");
+
+  store.Save(kApp, kSection, "Thunder", "1");
+  EXPECT_FALSE(fs::exists(dead));
+  for (const auto& p : {live, init, other}) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "1");
+  EXPECT_EQ(store.Get(kApp, kSection, "Thunder"), "1");
+}
+
+// Two processes, each writing keys of its own into one file, as the
+// installer and the settings dialog may; a third reads all the while.
+TEST(SettingsStoreTest, ConcurrentWritersInTwoProcessesKeepEveryKey) {
+  TempDir tmp;
+  SettingsStore store(tmp.path());
+  store.Save(kApp, kSection, "Path", "C:\\K\\");
+  constexpr int kWrites = 200;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> writers;
+  for (const char* prefix : {"A", "B"}) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(go[1]);
+      char byte;
+      int code = ::read(go[0], &byte, 1) == 0 ? 0 : 3;  // starts when the pipe closes
+      try {
+        for (int i = 0; i < kWrites && code == 0; ++i) {
+          store.Save(kApp, kSection, prefix + std::to_string(i), std::to_string(i));
+        }
+      } catch (...) {
+        code = 2;
+      }
+      ::_exit(code);
+    }
+    ASSERT_GT(pid, 0);
+    writers.push_back(pid);
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  int pathMissing = 0, running = 2;
+  std::vector<int> codes;
+  while (running > 0) {
+    if (store.Get(kApp, kSection, "Path") != "C:\\K\\") ++pathMissing;
+    int status = 0;
+    for (pid_t pid : writers) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        --running;
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+      }
+    }
+  }
+  EXPECT_EQ(codes, (std::vector<int>{0, 0}));
+  EXPECT_EQ(pathMissing, 0);
+  int lost = 0;
+  for (const char* prefix : {"A", "B"}) {
+    for (int i = 0; i < kWrites; ++i) {
+      if (store.Get(kApp, kSection, prefix + std::to_string(i)) != std::to_string(i)) ++lost;
+    }
+  }
+  EXPECT_EQ(lost, 0);
+}
+
 TEST(SettingsStoreTest, WriteFailuresRaise75AndKeepWhatIsThere) {
   TempDir tmp;
   WriteBytes(tmp.path() / "plainfile", "not a directory");
@@ -128,6 +321,20 @@ TEST(SettingsStoreTest, WriteFailuresRaise75AndKeepWhatIsThere) {
   EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "");
   EXPECT_EQ(ErrorOf([&] { store.Save(kApp, kSection, "Volume", "1"); }), rt::kErrPathFileAccess);
   EXPECT_TRUE(fs::is_directory(store.FileFor(kApp)));
+
+  // Nor is a FIFO, and reading it does not wait for a writer.
+  const std::string fifoApp = "Fifo";
+  ASSERT_EQ(::mkfifo(store.FileFor(fifoApp).c_str(), 0600), 0);
+  EXPECT_EQ(store.Get(fifoApp, kSection, "Path"), "");
+  EXPECT_EQ(ErrorOf([&] { store.Save(fifoApp, kSection, "Path", "x"); }), rt::kErrPathFileAccess);
+  EXPECT_TRUE(fs::is_fifo(store.FileFor(fifoApp)));
+
+  // A value too long to read back is not written.
+  SettingsStore fine(tmp.path() / "fine");
+  fine.Save(kApp, kSection, "Volume", "1");
+  const std::string huge(SettingsFile::kMaxLineBytes, 'x');
+  EXPECT_EQ(ErrorOf([&] { fine.Save(kApp, kSection, "Path", huge); }), rt::kErrPathFileAccess);
+  EXPECT_EQ(ReadBytes(fine.FileFor(kApp)), "[Preferences]\nVolume=1\n");
 }
 
 TEST(SettingsStoreTest, ReadOnlyDirectoryOrFileRaises75) {
