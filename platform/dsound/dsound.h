@@ -53,9 +53,15 @@ inline constexpr int kBytesPerFrame = 4;
 inline constexpr int64_t kMaxWaveFileBytes = 64 << 20;
 
 // Interleaved stereo samples at kMixRate, shared by a buffer and its duplicates.
+// Converted from another rate, a sound played looping reads its first and last
+// frames as converted across the loop point (the frame after the last is the
+// first): loopHead and loopTail hold those frames where they differ.
 struct SoundData {
   std::vector<int16_t> samples;
+  std::vector<int16_t> loopHead, loopTail;
   int Frames() const { return static_cast<int>(samples.size() / 2); }
+  int LoopHeadFrames() const { return static_cast<int>(loopHead.size() / 2); }
+  int LoopTailFrames() const { return static_cast<int>(loopTail.size() / 2); }
 };
 
 // Loads a wave file and converts it to kMixRate stereo 16-bit. Backslashes

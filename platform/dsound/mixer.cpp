@@ -13,15 +13,33 @@ float Gain(int32_t hundredthsDb) {
   return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
 }
 
-// Adds one voice's next frames to mix; returns the frames it produced.
+// Where the frames from pos on are read, and how many follow there in one
+// run: a looping voice reads its ends as converted across the loop point.
+const int16_t* Source(const Voice& v, int pos, int* run) {
+  const SoundData& d = *v.data;
+  const int length = d.Frames();
+  const int tailFrom = length - d.LoopTailFrames();
+  if (v.looping && pos < d.LoopHeadFrames()) {
+    *run = d.LoopHeadFrames() - pos;
+    return d.loopHead.data() + static_cast<size_t>(pos) * 2;
+  }
+  if (v.looping && pos >= tailFrom) {
+    *run = length - pos;
+    return d.loopTail.data() + static_cast<size_t>(pos - tailFrom) * 2;
+  }
+  *run = (v.looping ? tailFrom : length) - pos;
+  return d.samples.data() + static_cast<size_t>(pos) * 2;
+}
+
+// Adds one voice's next frames to mix.
 void MixVoice(Voice& v, float* mix, int frames) {
   const int length = v.data->Frames();
-  const int16_t* samples = v.data->samples.data();
   int pos = std::clamp(v.position, 0, length);
   int done = 0;
   while (done < frames && v.playing && length > 0) {
-    const int chunk = std::min(frames - done, length - pos);
-    const int16_t* in = samples + static_cast<size_t>(pos) * 2;
+    int run = 0;
+    const int16_t* in = Source(v, pos, &run);
+    const int chunk = std::min(frames - done, run);
     float* out = mix + static_cast<size_t>(done) * 2;
     for (int i = 0; i < chunk; ++i) {
       out[2 * i] += in[2 * i] * v.gainLeft;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "platform/dsound/dsound.h"
 #include "platform/runtime/errors.h"
@@ -71,7 +73,8 @@ struct SdlFree {
   void operator()(Uint8* p) const { SDL_free(p); }
 };
 
-std::shared_ptr<const SoundData> Convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len) {
+// Converts whole input frames to kMixRate stereo 16-bit, interleaved.
+std::vector<int16_t> ConvertFrames(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len) {
   if (data == nullptr || len == 0) rt::Raise(DSERR_INVALIDPARAM);  // no sound to hold
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixRate) <
@@ -89,9 +92,61 @@ std::shared_ptr<const SoundData> Convert(const SDL_AudioSpec& spec, const Uint8*
   if (bytes > kMaxConvertedBytes) rt::Raise(DSERR_OUTOFMEMORY);
   const size_t frames = static_cast<size_t>(bytes / kBytesPerFrame);
   if (frames == 0) rt::Raise(DSERR_INVALIDPARAM);  // no sound to hold
+  std::vector<int16_t> samples(frames * 2);
+  std::memcpy(samples.data(), buf.get(), frames * kBytesPerFrame);
+  return samples;
+}
+
+// Input frames of padding on each side of a looped conversion: at least the
+// resampler's reach, and a whole number of output frames long, so the cut
+// falls on the same output frames as the single play's conversion.
+int64_t LoopPadding(int rate) {
+  const int64_t step = rate / std::gcd(rate, kMixRate);
+  constexpr int64_t kReach = 256;
+  return (kReach + step - 1) / step * step;
+}
+
+// The sound converted as it plays looping: the resampler reads across the
+// loop point (the frame after the last is the first) instead of into
+// silence. Only the frames near both ends differ from `once`; those are kept.
+void AddLoopEnds(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len, SoundData& sound) {
+  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  const int64_t inFrames = frameBytes > 0 ? len / frameBytes : 0;
+  if (inFrames == 0 || spec.freq <= 0 || spec.freq == kMixRate) return;
+  const int64_t pad = LoopPadding(spec.freq);
+  const int64_t padOut = pad * kMixRate / spec.freq;
+  const int64_t loopedBytes =
+      static_cast<int64_t>(sound.samples.size()) * 2 + (2 * padOut + 16) * kBytesPerFrame;
+  if ((inFrames + 2 * pad) * frameBytes > kMaxConvertedBytes || loopedBytes > kMaxConvertedBytes)
+    return;
+  std::vector<Uint8> tiled(static_cast<size_t>((inFrames + 2 * pad) * frameBytes));
+  for (int64_t f = 0; f < inFrames + 2 * pad; ++f) {
+    const int64_t from = ((f - pad) % inFrames + inFrames) % inFrames;
+    std::memcpy(tiled.data() + f * frameBytes, data + from * frameBytes, frameBytes);
+  }
+  const std::vector<int16_t> looped =
+      ConvertFrames(spec, tiled.data(), static_cast<Uint32>(tiled.size()));
+  const int frames = sound.Frames();
+  if (static_cast<int64_t>(looped.size() / 2) < padOut + frames) return;
+  const int16_t* loop = looped.data() + padOut * 2;
+  const int16_t* once = sound.samples.data();
+  auto differs = [&](int f) { return loop[2 * f] != once[2 * f] || loop[2 * f + 1] != once[2 * f + 1]; };
+  int head = 0, tail = 0;
+  for (int f = 0; f < frames / 2; ++f)
+    if (differs(f)) head = f + 1;
+  for (int f = frames / 2; f < frames; ++f)
+    if (differs(f)) {
+      tail = frames - f;
+      break;
+    }
+  sound.loopHead.assign(loop, loop + head * 2);
+  sound.loopTail.assign(loop + (frames - tail) * 2, loop + frames * 2);
+}
+
+std::shared_ptr<const SoundData> Convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len) {
   auto sound = std::make_shared<SoundData>();
-  sound->samples.resize(frames * 2);
-  std::memcpy(sound->samples.data(), buf.get(), frames * kBytesPerFrame);
+  sound->samples = ConvertFrames(spec, data, len);
+  AddLoopEnds(spec, data, len, *sound);
   return sound;
 }
 

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/dsound/ds_fixture.h"
@@ -190,6 +193,37 @@ TEST_F(PlaybackTest, RenderRunsAlongsideBufferCalls) {
   b->Play(0, 0, 0);
   b->SetVolume(0);
   EXPECT_EQ(Render(2), Range(0, 2));
+}
+
+// A loop that joins cleanly at its own rate, converted to the mix rate: the
+// frame after its last is its first, so the step across the loop point is no
+// larger than the sound's own steps. Away from the ends a looping play and a
+// single one are the same samples.
+TEST_F(PlaybackTest, ConvertedLoopJoinsItsEndToItsStartWithoutATick) {
+  for (int rate : {22050, 11025, 8000, 48000}) {
+    SCOPED_TRACE(rate);
+    const int frames = rate / 5;  // 40 whole periods of 200 Hz, from a crest
+    std::vector<int16_t> wave;
+    for (int i = 0; i < frames; ++i)
+      wave.push_back(static_cast<int16_t>(std::lrint(12000 * std::cos(2 * M_PI * 200 * i / rate))));
+    auto b = Sound()->CreateSoundBufferFromFile(
+        File("loop" + std::to_string(rate) + ".wav", WavBytes(rate, 1, 16, Samples16(wave))));
+    const std::vector<int16_t>& once = b->Data()->samples;
+    const int length = b->Data()->Frames();
+    std::vector<int> steps;
+    for (int i = 1; i < length; ++i) steps.push_back(std::abs(once[2 * i] - once[2 * i - 2]));
+    std::sort(steps.begin(), steps.end());
+    const int p99 = steps[steps.size() * 99 / 100];
+
+    b->Play(0, 0, DSBPLAY_LOOPING);
+    const std::vector<int> out = Render(3 * length);
+    b->Stop();
+    for (int k = 1; k <= 2; ++k) {
+      const int at = k * length;
+      EXPECT_LE(std::abs(out[at] - out[at - 1]), p99) << "loop point " << k;
+    }
+    for (int i = length / 4; i < 3 * length / 4; ++i) ASSERT_EQ(out[length + i], once[2 * i]) << i;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/frm_bitmap.h"
 #include "engine/program.h"
 #include "tests/sound/sound_rig.h"
@@ -52,7 +55,7 @@ TEST(SoundAudioTest, SceneLoopPlaysAtTheSetVolumeAndFollowsAVolumeStep) {
     ASSERT_EQ(h.Run("/s"), 0);
 
     const auto& out = h.Backend().AudioFrames();
-    const ds::SoundData& loop = DataOf(h, &SoundState::gsndSc3Back);
+    const ds::SoundData loop = Looped(DataOf(h, &SoundState::gsndSc3Back));
     const float gain = GainOf(c.volume);
     // The first scene's set-up starts the loop once the splash is over.
     const int64_t start = FindSound(out, loop, gain, FrameAt(15000), FrameAt(25000), kWindow);
@@ -74,6 +77,40 @@ TEST(SoundAudioTest, SceneLoopPlaysAtTheSetVolumeAndFollowsAVolumeStep) {
     EXPECT_EQ(
         FindSound(out, loop, GainOf(std::max(c.volume - 250, -4000)), at, at + 1, kWindow, dataAt),
         at);
+  }
+}
+
+// Each scene loop as heard: the step between its last frame and its first,
+// at every loop point, is no larger than the sound's own 99th-percentile step.
+TEST(SoundAudioTest, SceneLoopsHaveNoTickAtTheirLoopPoints) {
+  struct Case {
+    const char* firstScene;
+    SoundVar SoundState::*loop;
+  } cases[] = {{"1", &SoundState::gsndSc1Back},
+               {"2", &SoundState::gsndZombMoan},
+               {"3", &SoundState::gsndSc3Back},
+               {"5", &SoundState::gsndSc5Back}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("scene ") + c.firstScene);
+    Harness h;
+    InstallWithSound(h, {{"BackgroundNoise", "1"}, {"FirstScene", c.firstScene}});
+    h.Backend().CaptureAudio(static_cast<size_t>(FrameAt(45000)));
+    PressAt(h, 44000);
+    ASSERT_EQ(h.Run("/s"), 0);
+    const auto& out = h.Backend().AudioFrames();
+    const ds::SoundData loop = Looped(DataOf(h, c.loop));
+    const int length = loop.Frames();
+    std::vector<int> steps;
+    for (int i = 1; i < length; ++i)
+      steps.push_back(std::abs(loop.samples[2 * i] - loop.samples[2 * i - 2]));
+    std::sort(steps.begin(), steps.end());
+    const int p99 = steps[steps.size() * 99 / 100];
+    const int64_t start = FindSound(out, loop, 1.0f, FrameAt(15000), FrameAt(25000), kWindow);
+    ASSERT_GE(start, 0);
+    for (int64_t at = start + length; at < FrameAt(44000); at += length) {
+      ASSERT_EQ(FindSound(out, loop, 1.0f, at - 2, at - 1, 2, length - 2), at - 2);  // still alone
+      EXPECT_LE(std::abs(out[2 * at] - out[2 * at - 2]), p99) << "loop point at frame " << at;
+    }
   }
 }
 

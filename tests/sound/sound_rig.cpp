@@ -1,5 +1,7 @@
 #include "tests/sound/sound_rig.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -77,6 +79,14 @@ int64_t FindSound(const std::vector<int16_t>& out, const ds::SoundData& data, fl
     if (all) return start;
   }
   return -1;
+}
+
+ds::SoundData Looped(const ds::SoundData& data) {
+  ds::SoundData looped = data;
+  std::copy(data.loopHead.begin(), data.loopHead.end(), looped.samples.begin());
+  std::copy(data.loopTail.begin(), data.loopTail.end(),
+            looped.samples.end() - static_cast<std::ptrdiff_t>(data.loopTail.size()));
+  return looped;
 }
 
 double Rms(const std::vector<int16_t>& out, int64_t from, int64_t frames) {

@@ -45,6 +45,10 @@ int FirstAudible(const ds::SoundData& data, float gain);
 int64_t FindSound(const std::vector<int16_t>& out, const ds::SoundData& data, float gain,
                   int64_t from, int64_t to, int frames, int dataFrom = 0);
 
+// The sound as a looping buffer plays it: its ends as converted across the
+// loop point.
+ds::SoundData Looped(const ds::SoundData& data);
+
 // Root mean square of the output frames [from, from + frames).
 double Rms(const std::vector<int16_t>& out, int64_t from, int64_t frames);
 
