@@ -39,7 +39,7 @@ FrmAboutBox::FrmAboutBox() {
   SetPicture(ResourcePicture("about_background.bmp"));
   Move(Left(), Top(), 7320, 4785);
   // The designed size is the client area: the picture fills it inside the
-  // frame, and in the About role the caption bar still leaves OK whole.
+  // frame (and, in the About role, below the caption bar: see OnActivate).
   Move(Left(), Top(), Width() + (Width() - ScaleWidth()), Height() + (Height() - ScaleHeight()));
   picTorchAnimation.Move(600, 360, 420, 930);
   lblVersion.Move(2100, 960, 4455, 255);
@@ -50,6 +50,7 @@ FrmAboutBox::FrmAboutBox() {
   Image1.Move(5760, 3480, 1365, 1245);
   cmdOK.Move(5940, 4080, 1035, 435);
   SetScaleMode(forms::kScalePixels);
+  mfClientHeight = ScaleHeight();
 
   picTorchAnimation.SetBorderStyle(0);
   picTorchAnimation.SetScaleMode(forms::kScalePixels);
@@ -93,6 +94,18 @@ void FrmAboutBox::OnLoad() {
   cmdOK.SetVisible(Saver().gbAboutFromSetup != 0);
   TorchTimer.SetEnabled(true);
   miTorchFrame = 1;
+}
+
+// The About role's caption arrives after the load, and its bar takes the top
+// of the client area; the window grows by it, so the picture's last line and
+// OK stay whole, and the rows the bar cut off are painted again. The splash
+// has no caption bar and keeps its size.
+void FrmAboutBox::OnActivate() {
+  const float shown = ScaleHeight();  // pixels
+  const float shortBy = mfClientHeight - shown;
+  if (shortBy <= 0) return;
+  Move(Left(), Top(), Width(), Height() + shortBy * forms::Screen().TwipsPerPixelY());
+  PaintPicture(Picture(), 0, shown, -1, shortBy, 0, shown, -1, shortBy);
 }
 
 void FrmAboutBox::OnUnload(int& /*cancel*/) { TorchTimer.SetEnabled(false); }

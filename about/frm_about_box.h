@@ -20,6 +20,7 @@ class FrmAboutBox : public forms::Form {
   forms::CommandButton cmdOK{*this};
 
   void OnLoad() override;
+  void OnActivate() override;
   void OnUnload(int& cancel) override;
   // In the splash role input ends the saver; in settings mode it does nothing.
   void OnKeyDown(int& keyCode, int shift) override;
@@ -38,6 +39,7 @@ class FrmAboutBox : public forms::Form {
 
  private:
   void ClearOrigin();
+  float mfClientHeight = 0;  // the designed client height, in pixels
 };
 
 }  // namespace kv

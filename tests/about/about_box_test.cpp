@@ -210,5 +210,58 @@ TEST(SettingsModeTest, TheAboutBoxIgnoresInputOnItself) {
   EXPECT_GE(h.Backend().Now(), 1000u);
 }
 
+// The About role's caption bar comes on top of the designed client area: the
+// whole background picture shows below it, its last rows (the warning line)
+// included, with OK where it is designed. The splash keeps its size.
+TEST(AboutRoleTest, TheWholePictureShowsBelowTheCaptionBar) {
+  Harness h(800, 600);
+  h.Install();
+  ScheduleKey(h.Backend(), 400, forms::kVkEscape);  // the setup dialog's About
+  int clientW = 0, clientH = 0, wrong = 0, compared = 0;
+  Point ok, okWant;
+  h.At(700, [&] {
+    FrmAboutBox& about = *Splash(h);
+    clientW = about.PersistentImage().width;
+    clientH = about.PersistentImage().height;
+    const gdi::Image screen = h.Backend().ComposeScreen();
+    const gdi::Image& picture = *about.Picture();
+    const Point o = ClientOrigin(h.Backend(), about);
+    // The bottom rows, left of OK, where no control covers the picture.
+    for (int y = clientH - 20; y < clientH; ++y)
+      for (int x = 2; x < 380; x += 3) {
+        ++compared;
+        if (screen.At(o.x + x, o.y + y) != picture.At(x, y)) ++wrong;
+      }
+    ok = OnScreen(h.Backend(), about.cmdOK, 0, 0);
+    okWant = {o.x + 5940 / 15, o.y + 4080 / 15};
+    ScheduleKey(h.Backend(), 800, forms::kVkReturn);
+  });
+  h.At(1000, [&] { h.Prog().frmSetup->cmdCancel.Press(); });
+  EXPECT_EQ(h.Run("/c"), 0);
+  EXPECT_EQ(clientW, 488);
+  EXPECT_EQ(clientH, 319);
+  EXPECT_GT(compared, 0);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(ok.x, okWant.x);
+  EXPECT_EQ(ok.y, okWant.y);
+}
+
+TEST(AboutRoleTest, TheSplashHasNoCaptionBarAndTheDesignedSize) {
+  Harness h;
+  h.Install();
+  int clientH = 0, windowH = 0;
+  h.At(2300, [&] {
+    FrmAboutBox& about = *Splash(h);
+    clientH = about.PersistentImage().height;
+    for (const auto& w : h.Backend().Windows())
+      if (w.hwnd == about.hWnd()) windowH = w.height;
+  });
+  ScheduleKey(h.Backend(), 2400, 'A');
+  EXPECT_EQ(h.Run("/s"), 0);
+  EXPECT_EQ(clientH, 319);
+  EXPECT_GT(windowH, clientH);
+  EXPECT_LT(windowH, clientH + 10);  // a frame, no caption bar
+}
+
 }  // namespace
 }  // namespace kv::test
