@@ -55,7 +55,30 @@ TEST(SdlKeys, VirtualKeyCodes) {
       {SDL_SCANCODE_Z, SDLK_z, KMOD_SHIFT, 90},
       {SDL_SCANCODE_0, SDLK_0, KMOD_NONE, 48},
       {SDL_SCANCODE_9, SDLK_9, KMOD_NONE, 57},
-      {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, KMOD_NONE, 0},
+      // Keys whose layout gives no Latin letter or digit: by their place.
+      {SDL_SCANCODE_A, 0x444, KMOD_NONE, 65},           // Cyrillic ef
+      {SDL_SCANCODE_Z, 0x3B6, KMOD_NONE, 90},           // Greek zeta
+      {SDL_SCANCODE_2, 0xE9, KMOD_NONE, 50},            // e acute on a French keyboard
+      {SDL_SCANCODE_SEMICOLON, 0xF6, KMOD_NONE, 186},   // o umlaut on a German one
+      {SDL_SCANCODE_LEFTBRACKET, 0x445, KMOD_NONE, 219},
+      {SDL_SCANCODE_GRAVE, SDLK_UNKNOWN, KMOD_NONE, 192},  // a dead key
+      // Media, browser and launch keys by their own codes, also when only the name tells.
+      {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, KMOD_NONE, 0xAF},
+      {SDL_SCANCODE_VOLUMEDOWN, SDLK_VOLUMEDOWN, KMOD_NONE, 0xAE},
+      {SDL_SCANCODE_MUTE, SDLK_MUTE, KMOD_NONE, 0xAD},
+      {SDL_SCANCODE_AUDIOMUTE, SDLK_AUDIOMUTE, KMOD_NONE, 0xAD},
+      {SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY, KMOD_NONE, 0xB3},
+      {SDL_SCANCODE_AUDIONEXT, SDLK_AUDIONEXT, KMOD_NONE, 0xB0},
+      {SDL_SCANCODE_AC_BACK, SDLK_AC_BACK, KMOD_NONE, 0xA6},
+      {SDL_SCANCODE_AC_HOME, SDLK_AC_HOME, KMOD_NONE, 0xAC},
+      {SDL_SCANCODE_MAIL, SDLK_MAIL, KMOD_NONE, 0xB4},
+      {SDL_SCANCODE_CALCULATOR, SDLK_CALCULATOR, KMOD_NONE, 0xB7},
+      {SDL_SCANCODE_UNKNOWN, SDLK_VOLUMEUP, KMOD_NONE, 0xAF},
+      {SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, KMOD_NONE, 0xE2},
+      // Any other key: the code the OS gives a key without one.
+      {SDL_SCANCODE_BRIGHTNESSUP, SDLK_BRIGHTNESSUP, KMOD_NONE, 0xFF},
+      {SDL_SCANCODE_EJECT, SDLK_EJECT, KMOD_NONE, 0xFF},
+      {SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_NONE, 0xFF},
   };
   for (const KeyCase& c : cases) {
     SDL_Keysym key{};
