@@ -3,17 +3,16 @@
 #include <cmath>
 
 #include "engine/procs.h"
-#include "password/ansi_codes.h"
+#include "platform/runtime/code_page.h"
 #include "platform/runtime/numeric.h"
 
 namespace kv {
 
 int32_t CalcPassnum(const std::string& text) {
   SetLastProc("CalcPassnum");
-  const std::vector<uint8_t> codes = AnsiCodes(text);
   int32_t sum = 0;
   int16_t position = 0;
-  for (uint8_t code : codes) {
+  for (unsigned char code : rt::ToAnsi(text)) {
     position = rt::AddI(position, 1);
     const double term = std::pow(static_cast<double>(code), kPasswordExponent) * position;
     sum = rt::CLng(sum + term);

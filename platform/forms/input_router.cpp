@@ -6,6 +6,7 @@
 #include "platform/forms/runtime_state.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/window_paint.h"
+#include "platform/runtime/code_page.h"
 
 namespace kv::forms::detail {
 namespace {
@@ -89,6 +90,10 @@ Form* RuntimeState::KeyTarget() const {
 void RuntimeState::RouteKeyDown(int vk) {
   shiftState |= ShiftBit(vk);
   Form* f = KeyTarget();
+  // The characters this key types belong to the control that has the focus
+  // now, whatever its handlers open or move meanwhile: the OS posts them to
+  // the window the key went down in.
+  keyText_ = {true, f != nullptr ? f->hWnd() : 0, f != nullptr ? Access::Focus(*f) : nullptr};
   if (f == nullptr) return;
   BusyGuard guard(f);
   int key = vk;
@@ -149,6 +154,7 @@ void RuntimeState::TabFocus(Form* f, bool backwards) {
 
 void RuntimeState::RouteKeyUp(int vk) {
   shiftState &= ~ShiftBit(vk);
+  keyText_ = {};
   Form* f = KeyTarget();
   if (f == nullptr) return;
   BusyGuard guard(f);
@@ -168,16 +174,42 @@ void RuntimeState::RouteKeyUp(int vk) {
   }
 }
 
+// The text box that text arriving now goes to, or null.
+TextBox* RuntimeState::TextTarget(Form** form) const {
+  Form* f = nullptr;
+  Control* c = nullptr;
+  if (keyText_.pending) {
+    f = keyText_.hwnd != 0 ? FindByHwnd(keyText_.hwnd) : nullptr;
+    if (f != nullptr) {
+      const auto& all = Access::AllControls(*f);
+      if (std::find(all.begin(), all.end(), keyText_.focus) != all.end()) c = keyText_.focus;
+    }
+  } else {
+    // Text of no key (an input method's): the focus of the moment.
+    f = KeyTarget();
+    if (f != nullptr) c = Access::Focus(*f);
+  }
+  if (f == nullptr || !Access::Loaded(*f) || !f->Visible()) return nullptr;
+  auto* box = dynamic_cast<TextBox*>(c);
+  if (box == nullptr || !Access::CanTakeFocus(*box)) return nullptr;
+  *form = f;
+  return box;
+}
+
 void RuntimeState::RouteText(const std::string& text) {
-  Form* f = KeyTarget();
-  if (f == nullptr) return;
+  Form* f = nullptr;
+  if (TextTarget(&f) == nullptr) return;
   BusyGuard guard(f);
-  for (unsigned char ch : text) {
-    // Text boxes hold single-byte text: only printable ASCII is typed.
-    if (ch < 0x20 || ch >= 0x7F) continue;
-    auto* box = dynamic_cast<TextBox*>(Access::Focus(*f));
-    if (box == nullptr || !Access::CanTakeFocus(*box) || !Access::Loaded(*f)) return;
-    int keyAscii = ch;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    // Text boxes hold single-byte text: a character is typed as its code in the page.
+    const std::optional<char32_t> ch = rt::NextChar(text, pos);
+    const int code = ch ? rt::AnsiCode(*ch) : rt::kUnmappableCode;
+    if (code < 0x20 || code == 0x7F) continue;
+    Form* still = nullptr;
+    TextBox* box = TextTarget(&still);
+    if (box == nullptr || still != f) return;
+    int keyAscii = code;
     if (f->KeyPreview()) Dispatch(f, [&] { f->OnKeyPress(keyAscii); });
     if (keyAscii != 0 && box->onKeyPress) Dispatch(f, [&] { box->onKeyPress(keyAscii); });
     if (keyAscii != 0 && Access::Loaded(*f)) Access::Text(*box, keyAscii);

@@ -15,6 +15,10 @@
 #include "platform/forms/form_slot.h"
 #include "platform/forms/timer.h"
 
+namespace kv::forms {
+class TextBox;
+}
+
 namespace kv::forms::detail {
 
 // Keeps a form alive (not destroyed by collection) while code uses it.
@@ -102,6 +106,7 @@ class RuntimeState : public dd::ScreenTarget {
   void RouteMouse(const backend::InputEvent& event);
   void RouteClose(int32_t hwnd);
   Form* KeyTarget() const;
+  TextBox* TextTarget(Form** form) const;
   Form* WindowAt(int x, int y) const;
   void DialogKey(Form* form, int keyCode, int shift);
   void TabFocus(Form* form, bool backwards);
@@ -117,6 +122,12 @@ class RuntimeState : public dd::ScreenTarget {
   Form* active_ = nullptr;
   bool windowsChanged_ = true;
   int32_t lastFocusSent_ = -1;
+  // Where the characters of the key that went down last go, until its release.
+  struct KeyText {
+    bool pending = false;
+    int32_t hwnd = 0;
+    Control* focus = nullptr;
+  } keyText_;
 };
 
 // The runtime in force; Rt() aborts with a message when there is none.

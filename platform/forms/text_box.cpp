@@ -4,6 +4,7 @@
 
 #include "platform/forms/classic_look.h"
 #include "platform/forms/constants.h"
+#include "platform/runtime/code_page.h"
 #include "platform/runtime/errors.h"
 
 namespace kv::forms {
@@ -16,14 +17,18 @@ constexpr int kInset = 3;  // border of 2 and a pixel of margin
 
 TextBox::TextBox(Container& parent) : TextControl(parent, true, kColourWindow, kColourWindowText) {}
 
-std::string TextBox::Shown() const {
-  if (passwordChar_.empty()) return text_;
+std::string TextBox::Shown(size_t chars) const {
+  chars = std::min(chars, text_.size());
+  if (passwordChar_.empty()) return rt::FromAnsi(std::string_view(text_).substr(0, chars));
   std::string s;
-  for (size_t i = 0; i < text_.size(); ++i) s += passwordChar_;
+  for (size_t i = 0; i < chars; ++i) s += passwordChar_;
   return s;
 }
 
-void TextBox::SetText(const std::string& text) {
+std::string TextBox::Text() const { return rt::FromAnsi(text_); }
+
+void TextBox::SetText(const std::string& utf8) {
+  const std::string text = rt::ToAnsi(utf8);
   if (text == text_) return;
   text_ = text;
   selStart_ = anchor_ = static_cast<int>(text_.size());
@@ -33,7 +38,7 @@ void TextBox::SetText(const std::string& text) {
 }
 
 void TextBox::SetPasswordChar(const std::string& ch) {
-  passwordChar_ = ch.substr(0, 1);
+  passwordChar_ = rt::FromAnsi(rt::ToAnsi(ch).substr(0, 1));
   Invalidate();
 }
 
@@ -54,9 +59,11 @@ void TextBox::SetSelLength(int length) {
   Invalidate();
 }
 
-std::string TextBox::SelText() const { return text_.substr(selStart_, selLength_); }
+std::string TextBox::SelText() const { return rt::FromAnsi(text_.substr(selStart_, selLength_)); }
 
-void TextBox::SetSelText(const std::string& text) { Replace(selStart_, selLength_, text, false); }
+void TextBox::SetSelText(const std::string& text) {
+  Replace(selStart_, selLength_, rt::ToAnsi(text), false);
+}
 
 void TextBox::Replace(int start, int length, const std::string& with, bool typed) {
   if (typed && maxLength_ > 0 &&
@@ -110,18 +117,16 @@ bool TextBox::KeyDownAction(int keyCode, int shift) {
 }
 
 void TextBox::TextAction(int keyAscii) {
-  if (keyAscii < 0x20 || keyAscii >= 0x7F) return;
+  if (keyAscii < 0x20 || keyAscii == 0x7F || keyAscii > 0xFF) return;
   Replace(selStart_, selLength_, std::string(1, static_cast<char>(keyAscii)), true);
 }
 
 void TextBox::MouseDownAction(int button, int x, int) {
   if (button != kLeftButton) return;
-  std::string shown = Shown();
   size_t chars = text_.size();
-  size_t per = chars == 0 ? 1 : shown.size() / chars;
   int best = 0, bestDist = 1 << 30;
   for (size_t i = 0; i <= chars; ++i) {
-    int w = gdi::MeasureText(Font(), shown.substr(0, i * per)).w;
+    int w = gdi::MeasureText(Font(), Shown(i)).w;
     int d = std::abs(kInset + w - x);
     if (d < bestDist) {
       bestDist = d;
@@ -138,11 +143,8 @@ void TextBox::Paint(gdi::Image& canvas) {
   gdi::FillRect(canvas, all, gdi::ColourPixel(backColor_));
   SunkenBorder(canvas, all);
   bool enabled = Enabled() && ParentChainEnabled();
-  std::string shown = Shown();
-  size_t per = text_.empty() ? 1 : shown.size() / text_.size();
-  auto widthOf = [&](int chars) {
-    return gdi::MeasureText(Font(), shown.substr(0, static_cast<size_t>(chars) * per)).w;
-  };
+  std::string shown = Shown(text_.size());
+  auto widthOf = [&](int chars) { return gdi::MeasureText(Font(), Shown(static_cast<size_t>(chars))).w; };
   gdi::Rect inner{2, 2, canvas.width - 4, canvas.height - 4};
   int textH = gdi::MeasureText(Font(), "Xg").h;
   int ty = 2 + std::max(0, (inner.h - textH) / 2);

@@ -1,9 +1,13 @@
 #pragma once
 // TextBox: a single-line sunken edit box (white, or its BackColor). It
-// takes typed characters (Text input from the backend, through onKeyPress,
-// which may change or cancel the character by setting keyAscii to 0) and the
-// editing keys Backspace, Delete, Home, End, Left and Right (Shift extends
-// the selection). PasswordChar, when set, is shown for every character.
+// holds single-byte text in the system's code page (rt::ToAnsi), as the
+// OS's edit boxes of such programs do: a character the page cannot hold is
+// held as '?'. Text, SetText and the selection texts are UTF-8; positions
+// and lengths count characters. It takes typed characters (Text input from
+// the backend, through onKeyPress, which sees the character's code and may
+// change it or cancel it by setting keyAscii to 0) and the editing keys
+// Backspace, Delete, Home, End, Left and Right (Shift extends the
+// selection). PasswordChar, when set, is shown for every character.
 // MaxLength limits typing (0: no limit); text set from code is not cut.
 // onChange is raised on every change of the text, also from code.
 
@@ -17,14 +21,14 @@ class TextBox : public TextControl {
  public:
   explicit TextBox(Container& parent);
 
-  const std::string& Text() const { return text_; }
+  std::string Text() const;
   // Puts the caret at the end with no selection; raises onChange when different.
   void SetText(const std::string& text);
   const std::string& PasswordChar() const { return passwordChar_; }
   void SetPasswordChar(const std::string& ch);  // one character or empty
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int length);  // negative raises error 380
-  // Selection in characters (bytes of the text).
+  // Selection in characters.
   int SelStart() const { return selStart_; }
   void SetSelStart(int start);    // clamped to the text; clears the selection
   int SelLength() const { return selLength_; }
@@ -43,9 +47,10 @@ class TextBox : public TextControl {
  private:
   void Replace(int start, int length, const std::string& with, bool typed);
   void MoveCaret(int to, bool extend);
-  std::string Shown() const;
+  // What the first chars characters show as.
+  std::string Shown(size_t chars) const;
 
-  std::string text_;
+  std::string text_;  // codes of the page, one byte a character
   std::string passwordChar_;
   int maxLength_ = 0;
   int selStart_ = 0;

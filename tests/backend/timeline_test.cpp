@@ -39,12 +39,47 @@ TEST(HeadlessTimeline, InputIsDueAtItsTimeAndWaitsToBePolled) {
   b.Sleep(500);
   EXPECT_EQ(b.PendingInput(), 3u);
   const std::vector<InputEvent> events = Drain(b);
-  ASSERT_EQ(events.size(), 3u);
+  ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].kind, Kind::KeyDown);
   EXPECT_EQ(events[0].vk, 65);
-  EXPECT_EQ(events[1].kind, Kind::KeyUp);
-  EXPECT_EQ(events[2].kind, Kind::Text);
-  EXPECT_EQ(events[2].text, "hi");
+  // The key's character follows its down, as the OS sends it.
+  EXPECT_EQ(events[1].kind, Kind::Text);
+  EXPECT_EQ(events[1].text, "a");
+  EXPECT_EQ(events[2].kind, Kind::KeyUp);
+  EXPECT_EQ(events[3].kind, Kind::Text);
+  EXPECT_EQ(events[3].text, "hi");
+}
+
+// What keys type on the modelled US keyboard, each character right after its key's down.
+TEST(HeadlessTimeline, KeysTypeTheirCharactersAsTheRealKeyboardDoes) {
+  struct Case {
+    const char* script;
+    const char* typed;
+  } cases[] = {
+      {"0 key 65\n0 key 90\n0 key 32\n0 key 49\n", "az 1"},
+      {"0 keydown 16\n0 key 65\n0 key 49\n0 key 186\n0 keyup 16\n0 key 66\n", "A!:b"},
+      {"0 key 20\n0 key 65\n0 keydown 16\n0 key 66\n0 keyup 16\n0 key 20\n0 key 67\n", "Abc"},
+      {"0 keydown 17\n0 key 65\n0 keyup 17\n0 key 65\n", "a"},  // Ctrl+A types nothing
+      {"0 key 96\n0 key 105\n0 key 106\n0 key 107\n0 key 109\n0 key 110\n0 key 111\n", "09*+-./"},
+      {"0 key 13\n0 key 9\n0 key 8\n0 key 27\n0 key 37\n0 key 112\n0 key 175\n", ""},
+      {"0 keydown 65\n0 keydown 65\n0 keyup 65\n", "aa"},  // auto-repeat
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    HeadlessBackend b;
+    ASSERT_TRUE(b.ParseScript(c.script).empty());
+    std::string typed;
+    Kind previous = Kind::KeyUp;
+    for (const InputEvent& e : Drain(b)) {
+      if (e.kind != Kind::Text) {
+        previous = e.kind;
+        continue;
+      }
+      EXPECT_EQ(previous, Kind::KeyDown);
+      typed += e.text;
+    }
+    EXPECT_EQ(typed, c.typed);
+  }
 }
 
 TEST(HeadlessTimeline, WaitForInputStopsAtTheNextEventOrItsMaximum) {

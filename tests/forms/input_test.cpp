@@ -123,6 +123,58 @@ TEST_F(InputTest, KeyPressCanCancelOrReplaceACharacter) {
   EXPECT_EQ(dlg->fresh.Text(), "AB");
 }
 
+// The OS posts a key's characters to the window that had the focus when the
+// key went down, whatever the key's own handlers did meanwhile.
+TEST_F(InputTest, CharactersGoWhereTheFocusWasWhenTheirKeyWentDown) {
+  dlg->fresh.onKeyDown = [this](int& key, int) {
+    if (key == 'A') dlg->old.SetFocus();
+  };
+  backend.KeyDown('A');
+  backend.Type("a");
+  backend.KeyUp('A');
+  backend.KeyDown('B');  // now in old
+  backend.Type("b");
+  backend.KeyUp('B');
+  backend.Type("c");  // no key: an input method's text goes to the focus of the moment
+  Pump();
+  EXPECT_EQ(dlg->fresh.Text(), "a");
+  EXPECT_EQ(dlg->old.Text(), "bc");
+}
+
+// A key that goes down where no text box has the focus types nothing, even
+// when the box it brings up takes the focus before its character arrives.
+TEST_F(InputTest, AKeyOutsideEveryTextBoxTypesNothing) {
+  dlg->ok.SetFocus();
+  dlg->ok.onKeyDown = [this](int& key, int) {
+    if (key == 'A') dlg->fresh.SetFocus();
+  };
+  backend.KeyDown('A');
+  backend.Type("a");
+  backend.KeyUp('A');
+  backend.Type("x");
+  Pump();
+  EXPECT_EQ(dlg->fresh.Text(), "x");
+}
+
+// Text boxes hold single-byte text in the system's code page: a character
+// the page holds is typed as its code, any other as '?'.
+TEST_F(InputTest, TypedCharactersAreCodesOfTheCodePage) {
+  std::vector<int> codes;
+  dlg->fresh.onKeyPress = [&](int& ch) { codes.push_back(ch); };
+  backend.Type("\xC3\xA9\xC3\x9F\xE2\x82\xAC\xCE\xA9\xF0\x9F\x98\x80" "a");  // e acute, sharp s, euro, omega, emoji
+  Pump();
+  EXPECT_EQ(codes, (std::vector<int>{0xE9, 0xDF, 0x80, '?', '?', 'a'}));
+  EXPECT_EQ(dlg->fresh.Text(), "\xC3\xA9\xC3\x9F\xE2\x82\xAC??a");
+  // Positions count characters, not bytes.
+  dlg->fresh.SetSelStart(1);
+  dlg->fresh.SetSelLength(2);
+  EXPECT_EQ(dlg->fresh.SelText(), "\xC3\x9F\xE2\x82\xAC");
+  dlg->old.SetFocus();
+  backend.Type("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA9");  // MaxLength 4 counts characters
+  Pump();
+  EXPECT_EQ(dlg->old.Text(), "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F");
+}
+
 // Key preview: the form sees keys first and can swallow them.
 class Previewing : public forms::Form {
  public:

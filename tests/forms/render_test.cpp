@@ -99,6 +99,30 @@ TEST_F(FormsTest, DialogComposesFrameCaptionAndControls) {
   EXPECT_GT(dark, 10);
 }
 
+// A text box's characters show in their own glyphs, a password box's only
+// as the password character.
+TEST_F(FormsTest, TextBoxShowsItsCharactersAndPasswordBoxesOnlyTheirMark) {
+  forms::FormSlot<Showcase> f;
+  f->Show();
+  auto pixelsOf = [&](forms::TextBox& box, const std::string& text) {
+    box.SetText(text);
+    forms::DoEvents();
+    const gdi::Image& img = *backend.View(f->hWnd())->image;
+    const int x0 = 3 + static_cast<int>(box.Left() / 15), y0 = 21 + static_cast<int>(box.Top() / 15);
+    std::vector<gdi::Pixel> pixels;
+    for (int y = 0; y < static_cast<int>(box.Height() / 15); ++y)
+      for (int x = 0; x < static_cast<int>(box.Width() / 15); ++x) pixels.push_back(img.At(x0 + x, y0 + y));
+    return pixels;
+  };
+  const std::string acute = "\xC3\xA9";  // e acute
+  const auto shownAcute = pixelsOf(f->text, acute);
+  EXPECT_NE(shownAcute, pixelsOf(f->text, "e"));
+  EXPECT_NE(shownAcute, pixelsOf(f->text, "\xC3\xA8"));  // e grave: each letter its own glyph
+  EXPECT_NE(shownAcute, pixelsOf(f->text, "?"));
+  EXPECT_NE(shownAcute, pixelsOf(f->text, ""));
+  EXPECT_EQ(pixelsOf(f->password, acute + "\xC3\x9F"), pixelsOf(f->password, "ab"));
+}
+
 TEST_F(FormsTest, OnlyTheDamagedPartIsComposedAndReported) {
   forms::FormSlot<Showcase> f;
   f->Show();

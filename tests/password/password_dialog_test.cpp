@@ -150,6 +150,43 @@ TEST(PasswordDialogTest, ChecksAndSaving) {
   }
 }
 
+// Text boxes hold the system's single-byte code page: a new password of
+// letters outside ASCII is stored as the number of their codes there (never
+// as 0, which would silently turn the password off) and opens the saver when
+// typed at its prompt; letters the page lacks count as '?'.
+TEST(PasswordDialogTest, LettersOutsideAsciiAreStoredByTheirCodesAndAcceptedAtThePrompt) {
+  struct Case {
+    const char* typed;  // UTF-8
+    const char* codes;  // what the number counts
+  } cases[] = {
+      {"Caf\xC3\xA9-Stra\xC3\x9F" "e", "Caf\xE9-Stra\xDF" "e"},  // e acute, sharp s
+      {"\xC3\xA4\xC3\xB6\xC3\xBC", "\xE4\xF6\xFC"},            // a, o, u umlaut only
+      {"\xE2\x82\xAC\xC5\x93", "\x80\x9C"},                      // euro sign, oe ligature
+      {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "??????"},  // Cyrillic
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codes);
+    std::string stored;
+    {
+      DialogRun run(Number("old"));
+      const std::string typed = c.typed;
+      run.Go("5000 type old\n5100 key 9\n5200 type " + typed + "\n5300 key 9\n5400 type " + typed +
+             "\n5500 key 13\n");
+      stored = run.h.Setting("Password");
+      EXPECT_EQ(stored, Number(c.codes));
+      EXPECT_NE(stored, "0");
+      EXPECT_TRUE(run.Messages().empty());
+    }
+    SaverRun saver;
+    saver.h.SetSetting("PWProtected", "1");
+    saver.h.SetSetting("Password", stored);
+    saver.Script(std::to_string(kRunning) + " key 65\n26000 type " + c.typed + "\n27000 key 13\n");
+    EXPECT_EQ(saver.h.Run("/s"), 0);
+    EXPECT_TRUE(saver.EndedByInput());
+    EXPECT_LT(saver.h.Backend().Now(), 28000u);
+  }
+}
+
 // After a failed check the lower boxes are empty and the focus is where the
 // user has to type again; the old text stays.
 TEST(PasswordDialogTest, FailedChecksEmptyTheNewBoxes) {

@@ -58,6 +58,7 @@ void HeadlessBackend::Sleep(uint32_t ms) {
 
 void HeadlessBackend::WaitForInput(uint32_t maxMs) {
   if (timeLimit_ && timeLimitHit_) EndByTimeLimit();
+  if (!typed_.empty()) return;
   uint64_t target = now_ + maxMs;
   if (!inputs_.empty()) target = std::min(target, std::max(now_, inputs_.begin()->first.first));
   if (target == now_) {
@@ -127,6 +128,11 @@ void HeadlessBackend::Enqueue(ScriptEvent event) {
 }
 
 bool HeadlessBackend::PollInput(InputEvent* event) {
+  if (!typed_.empty()) {
+    *event = std::move(typed_.front());
+    typed_.erase(typed_.begin());
+    return true;
+  }
   if (inputs_.empty() || inputs_.begin()->first.first > now_) return false;
   auto first = inputs_.begin();
   ScriptEvent e = std::move(first->second);
@@ -136,6 +142,14 @@ bool HeadlessBackend::PollInput(InputEvent* event) {
     pointerX_ = e.input.x;
     pointerY_ = e.input.y;
     buttonsHeld_ = e.input.buttons;
+  }
+  if (e.input.kind == InputEvent::Kind::KeyDown) {
+    InputEvent text;
+    text.kind = InputEvent::Kind::Text;
+    text.text = keyboard_.Down(e.input.vk);
+    if (!text.text.empty()) typed_.push_back(std::move(text));
+  } else if (e.input.kind == InputEvent::Kind::KeyUp) {
+    keyboard_.Up(e.input.vk);
   }
   *event = std::move(e.input);
   return true;

@@ -10,6 +10,9 @@
 // read (or Sleep(0), or wait that cannot advance) without time moving
 // advances it by 1 ms, so a loop that never sleeps still sees time pass.
 //
+// Keys: a key going down that types a character (KeyboardModel) is followed
+// at once by the Text of that character, as the real backend receives it.
+//
 // Time limit: when time would pass 60 s after the latest queued event
 // (script, Schedule, message box answer), "headless: time limit" goes to
 // stderr and rt::ProgramEnd{3} is thrown from Sleep, WaitForInput or the
@@ -27,6 +30,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_audio.h"
+#include "platform/backend/headless/keyboard_model.h"
 #include "platform/backend/headless/script.h"
 
 namespace kv::backend {
@@ -101,7 +105,7 @@ class HeadlessBackend final : public Backend {
   HeadlessAudio& AudioOutput() { return audio_; }
   bool CursorVisible() const { return cursorVisible_; }
   bool InputGrabbed() const { return inputGrabbed_; }
-  size_t PendingInput() const { return inputs_.size(); }
+  size_t PendingInput() const { return inputs_.size() + typed_.size(); }
   int ShotsWritten() const { return shotsWritten_; }
 
  private:
@@ -126,6 +130,9 @@ class HeadlessBackend final : public Backend {
   std::map<Key, ScriptEvent> inputs_;
   std::map<Key, ScriptEvent> shots_;
   int shotsWritten_ = 0;
+
+  KeyboardModel keyboard_;
+  std::vector<InputEvent> typed_;  // the text of the key delivered last
 
   int pointerX_, pointerY_;
   int buttonsHeld_ = 0;

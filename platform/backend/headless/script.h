@@ -2,8 +2,11 @@
 // The input script of a headless run: one event a line, "<ms> <verb> <args>",
 // times in virtual milliseconds from the program's start, never decreasing.
 //
-//   key <vk> | keydown <vk> | keyup <vk>     vk 0..255 (key: down and up)
-//   type <text>                              rest of the line, UTF-8
+//   key <vk> | keydown <vk> | keyup <vk>     vk 0..255 (key: down and up); a key
+//                                            that types a character types it
+//                                            (US keyboard, Shift, Caps Lock)
+//   type <text>                              rest of the line, UTF-8, as an input
+//                                            method gives it: no key events
 //   move <x> <y>                             screen pixels
 //   click [left|right|middle]                down and up at the pointer
 //   close                                    the OS asks the saver window to close
