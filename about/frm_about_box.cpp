@@ -94,6 +94,8 @@ void FrmAboutBox::OnLoad() {
   cmdOK.SetVisible(Saver().gbAboutFromSetup != 0);
   TorchTimer.SetEnabled(true);
   miTorchFrame = 1;
+  // The first frame shows from the start, not a blank box until the first tick.
+  DrawTorchFrame(picTorchAnimation, miTorchFrame);
 }
 
 // The About role's caption arrives after the load, and its bar takes the top

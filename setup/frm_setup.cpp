@@ -269,6 +269,8 @@ void FrmSetup::OnLoad() {
   forms::Screen().SetMousePointer(forms::kPointerDefault);
   miTorchFrame = 1;
   TorchTimer.SetEnabled(true);
+  // The first frame shows from the start, not a blank box until the first tick.
+  DrawTorchFrame(picTorchAnimation, miTorchFrame);
 }
 
 void FrmSetup::SetUpSlider() {

@@ -11,7 +11,9 @@
 // mouse; a disabled control (or one inside a disabled or hidden container)
 // is transparent and the mouse goes to what lies beneath. Mouse coordinates
 // are in the control's own scale (a PictureBox's ScaleMode, else the
-// container's), relative to the control's top-left corner.
+// container's), relative to the control's top-left corner. A mouse event
+// for which the control has no handler goes to its form's handler instead,
+// in the form's scale, relative to the form's client area.
 
 #include <cstdint>
 #include <functional>

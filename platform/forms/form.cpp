@@ -130,7 +130,9 @@ void Form::Show(int modal) {
   rt.Activate(this);
   rt.Flush();
   if (beforeModalLoop_) beforeModalLoop_();
-  while (loaded_ && visible_) rt.PumpWait();
+  auto closed = [this] { return !loaded_ || !visible_; };
+  while (!closed() && !rt.PumpWait(closed)) {
+  }
   rt.PopModal(this);
   if (owner != nullptr && owner != this && Access::Loaded(*owner) && owner->Visible() &&
       rt.AcceptsInput(owner)) {

@@ -142,6 +142,7 @@ class Form : public Container {
   bool keyPreview_ = false;
   bool showInTaskbar_ = true;
   bool topmost_ = false;
+  bool messageBox_ = false;  // kept above every other window, topmost ones too
   bool loaded_ = true;
   bool unloading_ = false;
   bool onLoadRan_ = false;

@@ -248,6 +248,11 @@ void RuntimeState::RouteMouse(const backend::InputEvent& e) {
   }
   float x = 0, y = 0;
   ToTargetScale(*f, target, wx, wy, &x, &y);
+  // A control without a handler of its own for the event passes it on to
+  // its form, in the form's scale: the form's handler then sees the pointer
+  // over the control as over itself.
+  float fx = x, fy = y;
+  if (target != nullptr) ToTargetScale(*f, nullptr, wx, wy, &fx, &fy);
   int shift = shiftState;
   gdi::Rect tr = target != nullptr ? WindowRectOf(*target) : gdi::Rect{};
   int px = wx - tr.x, py = wy - tr.y;
@@ -263,22 +268,27 @@ void RuntimeState::RouteMouse(const backend::InputEvent& e) {
       Activate(f);
     }
     if (target != nullptr && Access::CanTakeFocus(*target)) MoveFocus(f, target);
-    if (target != nullptr) {
-      Dispatch(f, [&] { if (target->onMouseDown) target->onMouseDown(e.button, shift, x, y); });
-      if (Access::Loaded(*f) && captureControl == target) Access::MouseDown(*target, e.button, px, py);
+    if (target != nullptr && target->onMouseDown) {
+      Dispatch(f, [&] { target->onMouseDown(e.button, shift, x, y); });
     } else {
-      Dispatch(f, [&] { f->OnMouseDown(e.button, shift, x, y); });
+      Dispatch(f, [&] { f->OnMouseDown(e.button, shift, fx, fy); });
     }
+    if (target != nullptr && Access::Loaded(*f) && captureControl == target)
+      Access::MouseDown(*target, e.button, px, py);
   } else if (e.kind == Kind::MouseMove) {
-    if (target != nullptr) {
-      Dispatch(f, [&] { if (target->onMouseMove) target->onMouseMove(e.buttons, shift, x, y); });
-      if (Access::Loaded(*f)) Access::MouseMove(*target, e.buttons, px, py);
+    if (target != nullptr && target->onMouseMove) {
+      Dispatch(f, [&] { target->onMouseMove(e.buttons, shift, x, y); });
     } else {
-      Dispatch(f, [&] { f->OnMouseMove(e.buttons, shift, x, y); });
+      Dispatch(f, [&] { f->OnMouseMove(e.buttons, shift, fx, fy); });
     }
+    if (target != nullptr && Access::Loaded(*f)) Access::MouseMove(*target, e.buttons, px, py);
   } else {
     if (target != nullptr) {
-      Dispatch(f, [&] { if (target->onMouseUp) target->onMouseUp(e.button, shift, x, y); });
+      if (target->onMouseUp) {
+        Dispatch(f, [&] { target->onMouseUp(e.button, shift, x, y); });
+      } else {
+        Dispatch(f, [&] { f->OnMouseUp(e.button, shift, fx, fy); });
+      }
       if (e.buttons == 0 && captureForm == f) {
         captureForm = nullptr;
         captureControl = nullptr;

@@ -80,7 +80,10 @@ int MsgBox(const std::string& text, int style, const std::string& title) {
   MessageBoxForm* raw = box.get();
   rt.Adopt(std::move(box));
   detail::BusyGuard guard(raw);
-  if ((style & kMsgSystemModal) != 0) Access::TopmostFlag(*raw) = true;
+  // Whatever its style, a box is never hidden under another of our windows
+  // (the topmost splash, say) while its OK waits for the user.
+  Access::TopmostFlag(*raw) = true;
+  Access::MessageBoxFlag(*raw) = true;
   int32_t hwnd = raw->hWnd();
   Access::BeforeModalLoop(*raw) = [&rt, hwnd, style, title, text] {
     rt.Backend().MessageBoxOpened(hwnd, style, title, text);

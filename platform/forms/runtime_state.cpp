@@ -110,14 +110,24 @@ Form* RuntimeState::FindByCaption(const std::string& caption) const {
   return nullptr;
 }
 
+namespace {
+
+// The bands of the stacking order, front first: a message box stays above
+// every other window of the program, a topmost window above the rest.
+int Band(Form& f) {
+  if (Access::MessageBoxFlag(f)) return 2;
+  return f.Topmost() ? 1 : 0;
+}
+
+}  // namespace
+
 void RuntimeState::BringToFront(Form* form) {
   auto it = std::find(zorder_.begin(), zorder_.end(), form);
   if (it == zorder_.end()) return;
   zorder_.erase(it);
   auto pos = zorder_.begin();
-  if (!form->Topmost()) {
-    while (pos != zorder_.end() && (*pos)->Topmost()) ++pos;
-  }
+  const int band = Band(*form);
+  while (pos != zorder_.end() && Band(**pos) > band) ++pos;
   zorder_.insert(pos, form);
   windowsChanged_ = true;
 }
@@ -239,9 +249,13 @@ void RuntimeState::DoEvents() {
   Present();
 }
 
-void RuntimeState::PumpWait() {
+bool RuntimeState::PumpWait(const std::function<bool()>& done) {
   DoEvents();
+  // The window closed during the yield: control goes back at once, not
+  // after the idle wait for the next input or timer.
+  if (done()) return true;
   backend_->WaitForInput(MsUntilNextTimer());
+  return done();
 }
 
 // --- timers --------------------------------------------------------------------

@@ -68,8 +68,9 @@ class RuntimeState : public dd::ScreenTarget {
   // --- events ---
   void Dispatch(Form* form, const std::function<void()>& handler);
   void DoEvents();
-  // One pass of a modal loop: yield, then wait for input or the next timer.
-  void PumpWait();
+  // One pass of a modal loop: yield, then, unless done() holds by then, wait
+  // for input or the next timer. Returns done().
+  bool PumpWait(const std::function<bool()>& done);
   void RouteInput(const backend::InputEvent& event);
 
   // --- timers ---
@@ -115,7 +116,7 @@ class RuntimeState : public dd::ScreenTarget {
   uint32_t lastMs_ = 0;
   uint64_t extendedMs_ = 0;
   int32_t nextHwnd_ = 0x1000;
-  std::vector<Form*> zorder_;  // loaded forms, front first, topmost band first
+  std::vector<Form*> zorder_;  // loaded forms, front first: message boxes, topmost ones, the rest
   std::vector<std::unique_ptr<Form>> owned_;
   std::vector<Form*> modal_;
   std::vector<Timer*> timers_;
@@ -142,6 +143,7 @@ struct Access {
   static bool& Owned(Form& f) { return f.owned_; }
   static bool& VisibleFlag(Form& f) { return f.visible_; }
   static bool& TopmostFlag(Form& f) { return f.topmost_; }
+  static bool& MessageBoxFlag(Form& f) { return f.messageBox_; }
   static int32_t& Hwnd(Form& f) { return f.hwnd_; }
   static Control*& Focus(Form& f) { return f.focus_; }
   static FormSlotBase*& Slot(Form& f) { return f.slot_; }

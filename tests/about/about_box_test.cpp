@@ -30,15 +30,14 @@ TEST(TorchTest, TheSplashShowsTheFrameItCounts) {
   Harness h;
   h.Install();
   std::set<int> seen;
-  int mismatches = 0, samples = 0;
-  bool ticked = false;
-  for (uint64_t t = 2300; t <= 4500; t += 50) {
+  int mismatches = 0, samples = 0, firstSeen = 0;
+  // From the load on: the first frame shows before the first tick too.
+  for (uint64_t t = 0; t <= 4500; t += 50) {
     h.At(t, [&] {
       FrmAboutBox* about = Splash(h);
       if (about == nullptr) return;
-      ticked = ticked || about->miTorchFrame > 1;
-      if (!ticked) return;  // nothing is drawn before the first tick
       ++samples;
+      if (firstSeen == 0) firstSeen = about->miTorchFrame;
       seen.insert(about->miTorchFrame);
       const gdi::Image& shown = about->picTorchAnimation.PersistentImage();
       const gdi::Image& strip = h.Prog().frmBitmap->picTorchFrames.PersistentImage();
@@ -54,6 +53,7 @@ TEST(TorchTest, TheSplashShowsTheFrameItCounts) {
   EXPECT_EQ(mismatches, 0);
   EXPECT_EQ(seen.count(3) + seen.count(5), 0u);
   EXPECT_TRUE(seen.count(13) && seen.count(1) && seen.count(2)) << testing::PrintToString(seen);
+  EXPECT_EQ(firstSeen, 1);
 }
 
 TEST(SplashInputTest, EveryKeyEndsTheSaverAtOnceWithoutSavingTheVolume) {
@@ -125,6 +125,56 @@ TEST(SplashInputTest, MouseInPixels) {
       EXPECT_EQ(h.Backend().Now(), 3100u + 20u * c.endsAt);
     }
   }
+}
+
+// The labels, the portrait, the notice band and the torch pass the pointer on
+// to the splash: a click or a jump on any of them ends the saver as on the
+// bare picture. A drift from the picture onto a label does not: the form sees
+// the pointer in its own pixels throughout, not the label's.
+TEST(SplashInputTest, ThePointerOnEveryControlCountsAsOnTheSplash) {
+  using Pick = forms::Control& (*)(FrmAboutBox&);
+  const std::pair<const char*, Pick> controls[] = {
+      {"version", [](FrmAboutBox& a) -> forms::Control& { return a.lblVersion; }},
+      {"copyright", [](FrmAboutBox& a) -> forms::Control& { return a.lblCopyright; }},
+      {"web page", [](FrmAboutBox& a) -> forms::Control& { return a.Label5; }},
+      {"notice", [](FrmAboutBox& a) -> forms::Control& { return a.Label3; }},
+      {"e-mail", [](FrmAboutBox& a) -> forms::Control& { return a.Label4; }},
+      {"portrait", [](FrmAboutBox& a) -> forms::Control& { return a.Image1; }},
+      {"torch", [](FrmAboutBox& a) -> forms::Control& { return a.picTorchAnimation; }},
+  };
+  for (const auto& [name, pick] : controls) {
+    for (const bool click : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (click ? ": click" : ": jump"));
+      Harness h;
+      h.Install();
+      h.At(3000, [&, pick = pick] {
+        forms::Control& c = pick(*Splash(h));
+        const Point at = OnScreen(h.Backend(), c, 10, 8);
+        h.Backend().Schedule(3100, Mouse(Kind::MouseMove, at, 0, 0));  // the one ignored
+        h.Backend().Schedule(3120, Mouse(Kind::MouseMove, at, 0, 0));
+        if (click) {
+          h.Backend().Schedule(3140, Mouse(Kind::MouseDown, at, forms::kLeftButton, 1));
+        } else {
+          h.Backend().Schedule(3140, Mouse(Kind::MouseMove, {at.x + 3, at.y}, 0, 0));
+        }
+      });
+      ScheduleKey(h.Backend(), 3600, 'A');
+      EXPECT_EQ(h.Run("/s"), 0);
+      EXPECT_EQ(h.Backend().Now(), 3140u);
+    }
+  }
+  Harness h;
+  h.Install();
+  h.At(3000, [&] {
+    // From the picture between two notice lines down onto the lower one, a pixel a step.
+    const Point below = OnScreen(h.Backend(), Splash(h)->Label3, 100, -3);
+    uint64_t t = 3100;
+    for (int step = 0; step < 8; ++step)
+      h.Backend().Schedule(t += 20, Mouse(Kind::MouseMove, {below.x, below.y + step}, 0, 0));
+  });
+  ScheduleKey(h.Backend(), 3600, 'A');
+  EXPECT_EQ(h.Run("/s"), 0);
+  EXPECT_EQ(h.Backend().Now(), 3600u);
 }
 
 TEST(SplashInputTest, CancelledPromptPutsTheSplashBackOnTopAndItsTimeStillRuns) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/forms/caption_locks.h"
 #include "tests/forms/forms_fixture.h"
@@ -51,18 +52,30 @@ TEST_F(FormsTest, MessageBoxIsRecordedFindableWhileOpenAndReturnsAfterEnter) {
   EXPECT_TRUE(backend.windows.empty());
 }
 
-TEST_F(FormsTest, SystemModalMessageBoxIsTopmostAndClosesOnClickOrEsc) {
-  backend.answerBoxes = false;
-  forms::FormSlot<Ticker> t;
-  bool topmost = false;
-  t->tick.onTimer = [&] {
-    if (backend.windows.empty()) return;
-    topmost = backend.windows.front().topmost;
-    t->tick.SetEnabled(false);
-    backend.Key(forms::kVkEscape);
-  };
-  forms::MsgBox("x", forms::kMsgSystemModal, "T");
-  EXPECT_TRUE(topmost);
+// Whatever its style, a box stays above every other window of the program:
+// over a topmost one, and over one made topmost while the box is open.
+TEST_F(FormsTest, MessageBoxIsAboveEveryWindowAndClosesOnEsc) {
+  for (const int style : {0, forms::kMsgSystemModal}) {
+    SCOPED_TRACE(style);
+    backend.answerBoxes = false;
+    forms::FormSlot<Ticker> t, u;
+    t->Show();
+    u->Show();
+    os::SetWindowPos(t->hWnd(), os::HWND_TOPMOST, 0, 0, 0, 0, 3);
+    std::vector<int32_t> fronts;
+    t->tick.onTimer = [&] {
+      fronts.push_back(backend.windows.front().hwnd);
+      EXPECT_TRUE(backend.windows.front().topmost);
+      if (fronts.size() == 1) os::SetWindowPos(u->hWnd(), os::HWND_TOPMOST, 0, 0, 0, 0, 3);
+      if (fronts.size() == 2) backend.Key(forms::kVkEscape);
+    };
+    const size_t before = backend.boxes.size();
+    forms::MsgBox("x", style, "T");
+    ASSERT_EQ(backend.boxes.size(), before + 1);
+    EXPECT_EQ(fronts, (std::vector<int32_t>(2, backend.boxes.back().hwnd)));
+    t.Unload();
+    u.Unload();
+  }
 }
 
 TEST_F(FormsTest, ShowCursorCountsAndTellsTheBackend) {

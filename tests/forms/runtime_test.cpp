@@ -181,6 +181,26 @@ TEST_F(FormsTest, ModalShowAlsoReturnsWhenTheFormHides) {
   EXPECT_FALSE(dialog->Visible());
 }
 
+// The show returns in the yield in which the window closed, not after the
+// idle wait that would follow it (here up to a second, for a slow timer).
+TEST_F(FormsTest, ModalShowReturnsAtOnceWhenTheWindowCloses) {
+  FormSlot<MainForm> main;
+  main->tick.SetInterval(1000);
+  main->Show();
+  Pump();
+  for (const bool byTimer : {false, true}) {
+    SCOPED_TRACE(byTimer ? "closed by its own timer" : "closed by a key");
+    FormSlot<Dialog> dialog;
+    dialog->tick.SetInterval(250);
+    dialog->tick.SetEnabled(byTimer);
+    dialog->tick.onTimer = [&] { dialog->Unload(); };
+    const uint32_t start = backend.now;
+    if (!byTimer) backend.Key(forms::kVkSpace, start + 250);
+    dialog->Show(forms::kModal);
+    EXPECT_EQ(backend.now - start, 250u);
+  }
+}
+
 class LoadCounter : public Form {
  public:
   LoadCounter() : lbl(*this) { ++constructed; }
