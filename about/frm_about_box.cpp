@@ -167,6 +167,9 @@ void FrmAboutBox::EndScreensaver() {
   SetLastProc("EndScreenSaver");
   // One of our reports is open: it must stay readable.
   if (!WindowNotFound(kMessageTitle)) return;
+  // Input that queued while the prompt or its notice was up: the prompt is
+  // answered already, and another one inside it would nest without end.
+  if (PasswordOpen()) return;
   ShowMouse();
   if (Saver().giPWProtected != 0) {
     const int16_t result = AskForPassword();

@@ -58,6 +58,11 @@ void FrmScrnSavr::OnLoad() {
 
 void FrmScrnSavr::OnQueryUnload(int& /*cancel*/, int /*unloadMode*/) {
   Saver().gbUnloadRequested = kTrue;
+  // An open prompt or notice would hold the way out until its time-out;
+  // closing it ends its wait, and its caller then ends the program.
+  auto& p = Prog();
+  p.frmEnterPass.Unload();
+  p.frmWrongPass.Unload();
 }
 
 // Counts the minutes of the scene and changes it after the set number.
@@ -160,6 +165,9 @@ void FrmScrnSavr::EndScreensaver() {
   SetLastProc("EndScreenSaver");
   // One of our reports is open: it must stay readable.
   if (!WindowNotFound(kMessageTitle)) return;
+  // Input that queued while the prompt or its notice was up: the prompt is
+  // answered already, and another one inside it would nest without end.
+  if (PasswordOpen()) return;
   ShowMouse();
   if (Saver().giPWProtected != 0) {
     const int16_t result = AskForPassword();

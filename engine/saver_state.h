@@ -26,6 +26,9 @@ struct SaverState {
   int16_t gbIgnoreMouse = 0;
   int16_t gbSkySaved = 0;
   int16_t gbUnloadRequested = 0;
+  // The password prompt or its notice is open: input meanwhile must not
+  // start another one inside it.
+  int16_t gbPasswordOpen = 0;
   int32_t glPlatformId = 0;  // 2 is the NT platform
 
   // Diagnostics of the error report.

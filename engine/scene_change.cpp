@@ -79,6 +79,8 @@ void WipeStep(int16_t y, float a) {
   rt::Step([] { UpdatePrimary(); });
   rt::Step([] { os::Sleep(50); });
   rt::Step([] { forms::DoEvents(); });
+  // Asked to close meanwhile: the rest of the wipe would only hold the way out.
+  if (s.gbUnloadRequested) QuitSaver(0);
 }
 
 void Wipe(float a) {

@@ -91,10 +91,13 @@ void SplashAndFirstScene() {
   rt::Step([&] { p.frmAboutBox->Timer1.SetEnabled(true); });
   rt::Step([&] { s.glRefNumber = 5; SetupSounds(); });
   rt::Step([&] { s.glRefNumber = 6; });
-  while (!s.gbSplashDone) {
+  // The splash ends with its time, or when it is closed some other way; a
+  // close request of the saver window ends the program.
+  while (!s.gbSplashDone && p.frmAboutBox.IsLoaded() && !s.gbUnloadRequested) {
     rt::Step([&] { forms::DoEvents(); });
     rt::Step([&] { os::Sleep(0); });
   }
+  if (s.gbUnloadRequested) QuitSaver(0);
   rt::Step([&] { UpdatePrimary(); });
   rt::Step([&] { p.frmAboutBox.Unload(); });
   rt::Step([&] {

@@ -117,6 +117,8 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirReason) {
       {"10 click up", "unknown button 'up'"},
       {"10 click left twice", "unexpected 'twice' after click"},
       {"10 close now", "unexpected 'now' after close"},
+      {"10 close 5", "close needs x and y"},
+      {"10 close 5 6 7", "unexpected '7' after close"},
       {"10 shot", "shot needs a file name"},
       {"10 shot   ", "shot needs a file name"},
       {"10 shot a\x1b.bmp", "control character"},

@@ -97,6 +97,31 @@ TEST(HeadlessTimeline, WaitForInputStopsAtTheNextEventOrItsMaximum) {
   EXPECT_EQ(events[0].window, 0);
 }
 
+// The window manager's close goes to the window shown at the point when it
+// is delivered, the topmost one first; where there is none, nothing comes.
+TEST(HeadlessTimeline, CloseAtAPointNamesTheWindowThere) {
+  HeadlessBackend b(200, 100);
+  const gdi::Image dialog(50, 40), screen(200, 100);
+  WindowView top;
+  top.hwnd = 7;
+  top.x = 100;
+  top.y = 20;
+  top.image = &dialog;
+  WindowView saver;
+  saver.hwnd = 9;
+  saver.image = &screen;
+  saver.fullscreen = true;
+  ASSERT_TRUE(b.ParseScript("10 close 120 30\n10 close 99 30\n10 close 149 59\n20 close 5 5\n").empty());
+  b.SetWindows({top, saver}, 7);
+  b.Sleep(10);
+  std::vector<int32_t> closed;
+  for (const InputEvent& e : Drain(b)) closed.push_back(e.kind == Kind::Close ? e.window : -1);
+  EXPECT_EQ(closed, (std::vector<int32_t>{7, 9, 7}));
+  b.SetWindows({}, 0);
+  b.Sleep(10);
+  EXPECT_TRUE(Drain(b).empty());
+}
+
 TEST(HeadlessTimeline, ScheduledEventsKeepTheirOrderWithinOneMillisecond) {
   HeadlessBackend b;
   InputEvent e;

@@ -137,6 +137,11 @@ bool HeadlessBackend::PollInput(InputEvent* event) {
   auto first = inputs_.begin();
   ScriptEvent e = std::move(first->second);
   inputs_.erase(first);
+  if (e.closeAtPoint) {
+    e.input.window = WindowAtPoint(e.input.x, e.input.y);
+    // Nothing there to close: the window manager sends nothing.
+    if (e.input.window == 0) return PollInput(event);
+  }
   if (e.fromPointer) FillFromPointer(&e.input);
   if (IsMouse(e.input.kind)) {
     pointerX_ = e.input.x;
@@ -153,6 +158,17 @@ bool HeadlessBackend::PollInput(InputEvent* event) {
   }
   *event = std::move(e.input);
   return true;
+}
+
+int32_t HeadlessBackend::WindowAtPoint(int x, int y) const {
+  for (const WindowView& v : windows_) {
+    if (v.image == nullptr) continue;
+    const int w = v.fullscreen ? width_ : v.image->width;
+    const int h = v.fullscreen ? height_ : v.image->height;
+    const int left = v.fullscreen ? 0 : v.x, top = v.fullscreen ? 0 : v.y;
+    if (x >= left && y >= top && x < left + w && y < top + h) return v.hwnd;
+  }
+  return 0;
 }
 
 void HeadlessBackend::FillFromPointer(InputEvent* event) {

@@ -117,6 +117,8 @@ class HeadlessBackend final : public Backend {
   void TakeShotsUpTo(uint64_t ms);
   void EndByTimeLimit();
   void FillFromPointer(InputEvent* event);
+  // The topmost shown window at a screen pixel; 0 for none.
+  int32_t WindowAtPoint(int x, int y) const;
 
   int width_, height_;
   uint64_t now_ = 0;

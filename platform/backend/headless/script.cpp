@@ -67,9 +67,9 @@ std::string ParseVk(Cursor& cursor, std::string_view verb, int* vk) {
   return {};
 }
 
-std::string ParseCoordinate(Cursor& cursor, int* out) {
+std::string ParseCoordinate(Cursor& cursor, std::string_view verb, int* out) {
   std::string_view token = cursor.Next();
-  if (token.empty()) return "move needs x and y";
+  if (token.empty()) return std::string(verb) + " needs x and y";
   const bool negative = token.front() == '-';
   uint64_t v = 0;
   Number n = ParseDigits(negative ? token.substr(1) : token, &v);
@@ -156,8 +156,8 @@ std::string ParseType(Cursor& cursor, uint64_t ms, Events* out) {
 
 std::string ParseMove(Cursor& cursor, uint64_t ms, Events* out) {
   int x = 0, y = 0;
-  std::string error = ParseCoordinate(cursor, &x);
-  if (error.empty()) error = ParseCoordinate(cursor, &y);
+  std::string error = ParseCoordinate(cursor, "move", &x);
+  if (error.empty()) error = ParseCoordinate(cursor, "move", &y);
   if (error.empty()) error = NoMore(cursor, "move");
   if (!error.empty()) return error;
   out->push_back(InputAt(ms, InputEvent::Kind::MouseMove));
@@ -194,9 +194,18 @@ std::string ParseClick(Cursor& cursor, uint64_t ms, Events* out) {
 }
 
 std::string ParseClose(Cursor& cursor, uint64_t ms, Events* out) {
+  ScriptEvent e = InputAt(ms, InputEvent::Kind::Close);
+  Cursor peek = cursor;
+  const std::string_view next = peek.Next();
+  if (!next.empty() && (next.front() == '-' || (next.front() >= '0' && next.front() <= '9'))) {
+    std::string error = ParseCoordinate(cursor, "close", &e.input.x);
+    if (error.empty()) error = ParseCoordinate(cursor, "close", &e.input.y);
+    if (!error.empty()) return error;
+    e.closeAtPoint = true;
+  }
   std::string error = NoMore(cursor, "close");
   if (!error.empty()) return error;
-  out->push_back(InputAt(ms, InputEvent::Kind::Close));
+  out->push_back(std::move(e));
   return {};
 }
 

@@ -10,6 +10,8 @@
 //   move <x> <y>                             screen pixels
 //   click [left|right|middle]                down and up at the pointer
 //   close                                    the OS asks the saver window to close
+//   close <x> <y>                            the window manager closes the window
+//                                            at that screen pixel (none there: nothing)
 //   shot <file.bmp>                          writes the composed screen
 //
 // Blank lines and lines starting with '#' are ignored.
@@ -37,6 +39,8 @@ struct ScriptEvent {
   // Scripted mouse events take their buttons (and, for clicks, their
   // position) from the pointer as it is when they are delivered.
   bool fromPointer = false;
+  // A close of the window found at input.x, input.y when it is delivered.
+  bool closeAtPoint = false;
   std::string file;  // Shot
 };
 
