@@ -153,7 +153,7 @@ const SoundCase kSounds[] = {
     {"zombslap.wav", false}, {"chicken.wav", false}, {"gun1.wav", false},
     {"gun2.wav", false},    {"gate.wav", true},     {"alarm.wav", false}};
 
-TEST(InstallSet, SoundsArePcmAudibleUnclippedAndOfSensibleLength) {
+TEST(InstallSet, SoundsArePcmAudibleWithHeadroomAndOfSensibleLength) {
   for (const SoundCase& c : kSounds) {
     auto pcm = test::ReadWav(test::ReadBytes(kSet + "/" + c.name));
     ASSERT_TRUE(pcm) << c.name;
@@ -164,9 +164,11 @@ TEST(InstallSet, SoundsArePcmAudibleUnclippedAndOfSensibleLength) {
     double sum = 0;
     for (int16_t s : pcm->samples) peak = std::max(peak, std::abs(int{s})), sum += double(s) * s;
     double rms = std::sqrt(sum / pcm->samples.size());
-    EXPECT_LT(peak, 32000) << c.name << " clips";
-    EXPECT_GT(peak, 8000) << c.name << " is too quiet";
-    EXPECT_GT(rms, 600) << c.name << " is nearly silent";
+    // Mastered for the mix: the loudest, scene 1's thunder and shots, peak
+    // near -14 dBFS, the quietest about 12 dB under them.
+    EXPECT_LT(peak, 8000) << c.name << " leaves the mix no headroom";
+    EXPECT_GT(peak, 1500) << c.name << " is too quiet";
+    EXPECT_GT(rms, 100) << c.name << " is nearly silent";
     if (c.loop) {
       EXPECT_GE(seconds, 4.0) << c.name;
       EXPECT_LE(seconds, 12.0) << c.name;

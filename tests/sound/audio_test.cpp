@@ -114,6 +114,29 @@ TEST(SoundAudioTest, SceneLoopsHaveNoTickAtTheirLoopPoints) {
   }
 }
 
+// A minute of the two busiest scenes with every sound on at full volume: the
+// loop and the one-shots over it stay at or under -1 dBFS.
+TEST(SoundAudioTest, BusiestScenesAtFullVolumeKeepTheirHeadroom) {
+  constexpr int kMinus1Dbfs = 29204;  // 32768 * 10^(-1/20)
+  for (const char* firstScene : {"1", "2"}) {
+    SCOPED_TRACE(std::string("scene ") + firstScene);
+    Harness h;
+    InstallWithSound(h, {{"BackgroundNoise", "1"},
+                         {"Thunder", "1"},
+                         {"SoundEffects", "1"},
+                         {"FirstScene", firstScene}});
+    h.Backend().CaptureAudio(static_cast<size_t>(FrameAt(82000)));
+    PressAt(h, 81000);
+    ASSERT_EQ(h.Run("/s"), 0);
+    const auto& out = h.Backend().AudioFrames();
+    ASSERT_GE(out.size(), static_cast<size_t>(FrameAt(80000)) * 2);
+    int peak = 0;
+    for (int16_t sample : out) peak = std::max(peak, std::abs(int{sample}));
+    EXPECT_GT(peak, 0);
+    EXPECT_LE(peak, kMinus1Dbfs);
+  }
+}
+
 TEST(SoundAudioTest, HeldSoundShowsTheFrameThenWaitsForItsEndBeforeInput) {
   Harness h;
   InstallWithSound(h, {{"SoundEffects", "1"}});
