@@ -1,6 +1,6 @@
 #include "platform/settings/settings_file.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "platform/settings/settings_escape.h"
 
@@ -19,6 +19,27 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Where lines end: memchr keeps a long junk line cheap to pass, and the
+// next line feed found is kept, so that a file of CR-only lines is not
+// searched to its end once per line.
+class LineEnds {
+ public:
+  explicit LineEnds(std::string_view bytes) : bytes_(bytes) {}
+  // The first CR or LF at or after from, or the size.
+  size_t Next(size_t from) {
+    if (lf_ < from || lf_ == kNone) lf_ = Find('\n', from, bytes_.size());
+    return Find('\r', from, lf_);
+  }
+
+ private:
+  size_t Find(char c, size_t from, size_t to) const {
+    const void* at = std::memchr(bytes_.data() + from, c, to - from);
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - bytes_.data()) : to;
+  }
+  std::string_view bytes_;
+  size_t lf_ = kNone;
+};
+
 std::string KeyLine(std::string_view key, std::string_view value) {
   return EscapeName(key) + "=" + EscapeValue(value);
 }
@@ -36,10 +57,7 @@ bool SameName(std::string_view a, std::string_view b) {
 SettingsFile::Line SettingsFile::ParseLine(std::string_view raw, const std::string& section) {
   Line line;
   line.raw = std::string(raw);
-  // Nothing this long was written by us; what it holds reads as missing.
-  if (raw.size() > kMaxLineBytes) return line;
-  std::string_view content = raw;
-  std::string_view trimmed = Trim(content);
+  std::string_view trimmed = Trim(raw);
   if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return line;
   if (trimmed.front() == '[') {
     if (trimmed.size() >= 2 && trimmed.back() == ']') {
@@ -48,11 +66,11 @@ SettingsFile::Line SettingsFile::ParseLine(std::string_view raw, const std::stri
     }
     return line;
   }
-  size_t eq = content.find('=');
+  size_t eq = raw.find('=');
   if (eq == kNone) return line;
   line.kind = Kind::Key;
-  line.name = UnescapeName(Trim(content.substr(0, eq)));
-  line.value = UnescapeValue(content.substr(eq + 1));
+  line.name = UnescapeName(Trim(raw.substr(0, eq)));
+  line.value = UnescapeValue(raw.substr(eq + 1));
   line.section = section;
   return line;
 }
@@ -66,10 +84,10 @@ SettingsFile SettingsFile::Parse(std::string_view bytes) {
   // Counts of LF, CR LF and CR ends, to write new lines the way the file does.
   size_t ends[3] = {0, 0, 0};
   std::string section;
-  while (!bytes.empty()) {
-    size_t end = 0;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-    Line line = ParseLine(bytes.substr(0, end), section);
+  LineEnds lineEnds(bytes);
+  for (size_t pos = 0; pos < bytes.size();) {
+    const size_t end = lineEnds.Next(pos);
+    Line line = ParseLine(bytes.substr(pos, end - pos), section);
     if (end < bytes.size() && bytes[end] == '\n') {
       line.end = "\n";
       ++ends[0];
@@ -81,7 +99,7 @@ SettingsFile SettingsFile::Parse(std::string_view bytes) {
       ++ends[2];
     }
     if (line.kind == Kind::Header) section = line.name;
-    bytes.remove_prefix(std::min(bytes.size(), end + line.end.size()));
+    pos = end + line.end.size();
     file.lines_.push_back(std::move(line));
   }
   if (ends[1] > ends[0] && ends[1] >= ends[2]) file.lineEnd_ = "\r\n";
@@ -157,11 +175,6 @@ std::string SettingsFile::Serialize() const {
     out += l.end.empty() ? lineEnd_ : l.end;
   }
   return out;
-}
-
-bool SettingsFile::Fits(std::string_view section, std::string_view key, std::string_view value) {
-  return KeyLine(key, value).size() <= kMaxLineBytes &&
-         EscapeName(section).size() + 2 <= kMaxLineBytes;
 }
 
 std::vector<SettingsFile::Entry> SettingsFile::Entries() const {

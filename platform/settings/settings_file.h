@@ -5,9 +5,8 @@
 // Reading is forgiving: a UTF-8 byte-order mark at the start is skipped; a
 // line feed, a carriage return and the pair of both each end a line; every
 // line that is neither a header nor a key line (blank lines, ";" or "#"
-// comments, junk, a "[" line without its "]", lines without "=", lines
-// longer than kMaxLineBytes) is kept exactly as it was and written back
-// unchanged. The mark and each line's own line end are kept on rewrite, and
+// comments, junk, a "[" line without its "]", lines without "=") is kept
+// exactly as it was and written back unchanged. The mark and each line's own line end are kept on rewrite, and
 // new lines end the way most lines of the file end. Names compare without
 // regard to ASCII letter case. A section may appear more than once; its key
 // lines are searched in file order and the first line with the key wins,
@@ -24,7 +23,6 @@ namespace kv::settings {
 
 class SettingsFile {
  public:
-  static constexpr size_t kMaxLineBytes = size_t{1} << 20;
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
   struct Entry {
@@ -40,9 +38,6 @@ class SettingsFile {
   // section of that name, or adds the section at the end of the file.
   void Set(std::string_view section, std::string_view key, std::string_view value);
   std::string Serialize() const;
-  // Whether Set would write lines no longer than kMaxLineBytes, so that the
-  // value reads back.
-  static bool Fits(std::string_view section, std::string_view key, std::string_view value);
 
   // Every key line in file order, duplicates included.
   std::vector<Entry> Entries() const;

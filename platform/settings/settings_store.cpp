@@ -275,8 +275,6 @@ void SettingsStore::Save(const std::string& app, const std::string& section, con
   fs::create_directories(dir_, ec);
   if (!fs::is_directory(dir_, ec)) rt::Raise(rt::kErrPathFileAccess);
 
-  // A line too long to read back would lose the value.
-  if (!SettingsFile::Fits(section, key, value)) rt::Raise(rt::kErrPathFileAccess);
   const fs::path target = FileFor(app);
   UpdateLock lock(target);
   RemoveStaleTemps(target);
@@ -290,6 +288,8 @@ void SettingsStore::Save(const std::string& app, const std::string& section, con
   SettingsFile file = SettingsFile::Parse(old.bytes);
   file.Set(section, key, value);
   const std::string text = file.Serialize();
+  // A file too large to read back would lose every key.
+  if (text.size() > kMaxFileBytes) rt::Raise(rt::kErrPathFileAccess);
 
   const fs::path temp = TempPathFor(target);
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));

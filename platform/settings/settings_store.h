@@ -44,8 +44,9 @@ class SettingsStore {
   void SetBeforeRenameForTest(BeforeRename hook) { beforeRename_ = std::move(hook); }
 
   // Files larger than this are not ours: they read as empty and are never
-  // overwritten.
-  static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+  // overwritten, and no write makes a file larger. Reading them would cost
+  // time at every start and memory for every line.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
   // How long a writer waits for another's turn before it gives up with 75.
   static constexpr std::chrono::seconds kLockWait{10};

@@ -17,7 +17,6 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/settings/settings.h"
-#include "platform/settings/settings_file.h"
 #include "tests/settings/temp_dir.h"
 
 namespace kv::settings {
@@ -81,7 +80,7 @@ TEST(SettingsStoreTest, AwkwardTextsRoundTripThroughTheFile) {
 TEST(SettingsStoreTest, JunkFileStillReadsAndKeepsItsLinesOnRewrite) {
   TempDir tmp;
   SettingsStore store(tmp.path());
-  std::string gigantic(8 << 20, 'z');
+  std::string gigantic(300 << 10, 'z');
   std::string junk = "\xef\xbb\xbfjunk\r\n[Preferences]\r\nVolume=3000\r\nno equals here\n" + gigantic +
                      "\nSoundEnabled=1\n" + std::string("\0\0\0", 3) + "\nBig=" + gigantic +
                      "\nFirstScene=2";
@@ -89,8 +88,7 @@ TEST(SettingsStoreTest, JunkFileStillReadsAndKeepsItsLinesOnRewrite) {
   EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "3000");
   EXPECT_EQ(store.Get(kApp, kSection, "SoundEnabled"), "1");
   EXPECT_EQ(store.Get(kApp, kSection, "FirstScene"), "2");
-  // A line past a megabyte is no key line.
-  EXPECT_TRUE(store.Get(kApp, kSection, "Big").empty());
+  EXPECT_TRUE(store.Get(kApp, kSection, "Big") == gigantic);
 
   store.Save(kApp, kSection, "Volume", "10");
   std::string expected = junk;
@@ -153,7 +151,7 @@ TEST(SettingsStoreTest, ABurstOfReadsReadsTheFileOnceAndSeesEveryChange) {
   TempDir tmp;
   SettingsStore store(tmp.path());
   const fs::path file = store.FileFor(kApp);
-  WriteBytes(file, "[Preferences]\nJunk=" + std::string(10 << 20, 'j') + "\nPath=C:\\K\\\nVolume=1\n");
+  WriteBytes(file, "[Preferences]\n" + std::string(900 << 10, 'j') + "\nPath=C:\\K\\\nVolume=1\n");
   WaitPastChangeOf(file);
 
   const uint64_t before = SettingsStore::FileReadsForTest();
@@ -164,7 +162,6 @@ TEST(SettingsStoreTest, ABurstOfReadsReadsTheFileOnceAndSeesEveryChange) {
   }
   EXPECT_EQ(SettingsStore::FileReadsForTest(), before + 1);
   EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "1");
-  EXPECT_TRUE(store.Get(kApp, kSection, "Junk").empty());
 
   // Changed in place, same size, its modification time put back: still seen.
   struct stat old {};
@@ -329,12 +326,27 @@ TEST(SettingsStoreTest, WriteFailuresRaise75AndKeepWhatIsThere) {
   EXPECT_EQ(ErrorOf([&] { store.Save(fifoApp, kSection, "Path", "x"); }), rt::kErrPathFileAccess);
   EXPECT_TRUE(fs::is_fifo(store.FileFor(fifoApp)));
 
-  // A value too long to read back is not written.
-  SettingsStore fine(tmp.path() / "fine");
-  fine.Save(kApp, kSection, "Volume", "1");
-  const std::string huge(SettingsFile::kMaxLineBytes, 'x');
-  EXPECT_EQ(ErrorOf([&] { fine.Save(kApp, kSection, "Path", huge); }), rt::kErrPathFileAccess);
-  EXPECT_EQ(ReadBytes(fine.FileFor(kApp)), "[Preferences]\nVolume=1\n");
+}
+
+// Past a megabyte a file is not a settings file: it reads as empty, at once,
+// and is kept; nor does a write make a file that large.
+TEST(SettingsStoreTest, FilesPastAMegabyteReadAsEmptyAndAreNeverMade) {
+  TempDir tmp;
+  SettingsStore store(tmp.path());
+  const std::string junk = "[Preferences]\nPath=C:\\K\\\n" + std::string(10 << 20, 'j') + "\n";
+  WriteBytes(store.FileFor(kApp), junk);
+  EXPECT_EQ(store.Get(kApp, kSection, "Path"), "");
+  EXPECT_EQ(ErrorOf([&] { store.Save(kApp, kSection, "Volume", "1"); }), rt::kErrPathFileAccess);
+  EXPECT_TRUE(ReadBytes(store.FileFor(kApp)) == junk);
+
+  fs::remove(store.FileFor(kApp));
+  store.Save(kApp, kSection, "Volume", "1");
+  const std::string huge(SettingsStore::kMaxFileBytes - 28, 'x');  // one byte too many
+  EXPECT_EQ(ErrorOf([&] { store.Save(kApp, kSection, "Path", huge); }), rt::kErrPathFileAccess);
+  EXPECT_TRUE(ReadBytes(store.FileFor(kApp)) == "[Preferences]\nVolume=1\n");
+  store.Save(kApp, kSection, "Path", huge.substr(1));
+  EXPECT_EQ(fs::file_size(store.FileFor(kApp)), SettingsStore::kMaxFileBytes);
+  EXPECT_EQ(store.Get(kApp, kSection, "Path").size(), huge.size() - 1);
 }
 
 TEST(SettingsStoreTest, ReadOnlyDirectoryOrFileRaises75) {
