@@ -9,9 +9,11 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <future>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/frm_scrn_savr.h"
@@ -47,6 +49,37 @@ TEST(ChangeFailureTest, MissingBackdropEndsWithTheReportOfTheChange) {
   EXPECT_FALSE(h.Prog().frmScrnSavr.IsLoaded());
 }
 
+// After a generous deadline, lets a reader stuck on a FIFO go and says so.
+// The program itself stays on this thread, where its libraries expect it.
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(std::filesystem::path fifo)
+      : thread_([this, fifo] {
+          std::unique_lock lock(mutex_);
+          if (!done_.wait_for(lock, std::chrono::seconds(60), [this] { return finished_; })) {
+            stuck_ = true;
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+          }
+        }) {}
+  // Whether the deadline passed first.
+  bool Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    thread_.join();
+    return stuck_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false, stuck_ = false;
+  std::thread thread_;
+};
+
 // A FIFO or a link to a device in place of a bitmap is reported as a bad
 // bitmap, not waited on or read for ever.
 TEST(ChangeFailureTest, SpecialFileAsBackdropOrSheetIsAnInvalidPicture) {
@@ -61,13 +94,10 @@ TEST(ChangeFailureTest, SpecialFileAsBackdropOrSheetIsAnInvalidPicture) {
       } else {
         std::filesystem::create_symlink("/dev/zero", file);
       }
-      auto run = std::async(std::launch::async, [&] { return h.Run("/s"); });
-      if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-        ADD_FAILURE() << name << " still loading";
-        const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);  // lets a stuck reader go
-        if (writer >= 0) ::close(writer);
-      }
-      EXPECT_EQ(run.get(), 1);
+      FifoWatchdog watchdog(file);
+      const int code = h.Run("/s");
+      EXPECT_FALSE(watchdog.Stop()) << name << " still loading after a minute";
+      EXPECT_EQ(code, 1);
       ASSERT_EQ(h.MessageTexts().size(), 1u) << name;
       const std::string text = h.MessageTexts()[0];
       const std::string ending = "\rError Number: 481\rInvalid picture in PickAScene";
