@@ -175,13 +175,28 @@ TEST(HeadlessTimeline, BusyPollingStillMovesTime) {
   HeadlessBackend b;
   for (int i = 0; i < kBusyReadsPerMs * 3; ++i) b.Milliseconds();
   EXPECT_EQ(b.Now(), 3u);
-  // A sleep starts the count afresh; Sleep(0) counts as a busy poll.
+  // A sleep starts the count afresh; a poll that finds no input counts as a read.
   for (int i = 0; i < kBusyReadsPerMs / 2; ++i) b.Milliseconds();
   b.Sleep(10);
-  for (int i = 0; i < kBusyReadsPerMs - 1; ++i) b.Milliseconds();
+  for (int i = 0; i < kBusyReadsPerMs - 2; ++i) b.Milliseconds();
+  InputEvent e;
+  EXPECT_FALSE(b.PollInput(&e));
   EXPECT_EQ(b.Now(), 13u);
-  b.Sleep(0);
+  EXPECT_FALSE(b.PollInput(&e));
   EXPECT_EQ(b.Now(), 14u);
+}
+
+// A zero sleep idles for a whole millisecond, as the real backend does, so a
+// loop of yields and Sleep(0) waits out a 15-second splash in 15000 turns.
+TEST(HeadlessTimeline, ZeroSleepIdlesForAMillisecond) {
+  HeadlessBackend b;
+  for (int i = 0; i < kBusyReadsPerMs - 1; ++i) b.Milliseconds();
+  b.Sleep(0);
+  EXPECT_EQ(b.Now(), 1u);
+  b.Milliseconds();  // the count started afresh
+  EXPECT_EQ(b.Now(), 1u);
+  for (int i = 0; i < 15000; ++i) b.Sleep(0);
+  EXPECT_EQ(b.Now(), 15001u);
 }
 
 TEST(HeadlessTimeline, TimeLimitEndsTheRunSixtySecondsAfterTheLastEvent) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "engine/reports.h"
 #include "platform/ddraw/ddraw.h"
@@ -16,13 +17,13 @@ namespace kv::test {
 
 namespace fs = std::filesystem;
 
-// A hidden form whose timers run test code inside the program's event loop.
+// One hidden form whose timers run test code inside the program's event
+// loop, a timer for each piece of work (one form each would cost a window
+// image apiece, and every yield looks at every form).
 struct Harness::Pending {
-  class Probe : public forms::Form {
-   public:
-    forms::Timer timer{*this};
-  };
+  class Probe : public forms::Form {};
   forms::FormSlot<Probe> form;
+  std::vector<std::unique_ptr<forms::Timer>> timers;  // destroyed before the form
 };
 
 Harness::Harness(int width, int height) {
@@ -40,7 +41,7 @@ Harness::Harness(int width, int height) {
 }
 
 Harness::~Harness() {
-  pending_.clear();
+  pending_.reset();
   program_.reset();
   if (started_) forms::Shutdown();
   rt::ResetErrorState();
@@ -81,18 +82,17 @@ int Harness::Run(const std::string& commandLine) {
 
 void Harness::At(uint64_t ms, std::function<void()> work) {
   Start();
-  auto pending = std::make_shared<Pending>();
-  auto& timer = pending->form->timer;
+  if (!pending_) pending_ = std::make_unique<Pending>();
+  auto& timer = *pending_->timers.emplace_back(std::make_unique<forms::Timer>(*pending_->form));
   const uint64_t now = backend_->Now();
   timer.SetInterval(static_cast<uint32_t>(ms > now ? ms - now : 1));
-  timer.onTimer = [pending = pending.get(), work] {
-    pending->form->timer.SetEnabled(false);
+  timer.onTimer = [&timer, work] {
+    timer.SetEnabled(false);
     work();
   };
   timer.SetEnabled(true);
   // Keeps the time limit from ending the run before the work is due.
-  backend_->ScheduleShot(ms, (root_ / "keepalive.bmp").string());
-  pending_.push_back(pending);
+  backend_->KeepAliveUntil(ms);
 }
 
 std::vector<std::string> Harness::MessageTexts() const {

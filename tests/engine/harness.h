@@ -44,7 +44,7 @@ class Harness {
   std::unique_ptr<Program> program_;
   bool started_ = false;
   struct Pending;
-  std::vector<std::shared_ptr<Pending>> pending_;
+  std::unique_ptr<Pending> pending_;
 };
 
 }  // namespace kv::test

@@ -49,11 +49,8 @@ uint32_t HeadlessBackend::Milliseconds() {
 
 void HeadlessBackend::Sleep(uint32_t ms) {
   if (timeLimit_ && timeLimitHit_) EndByTimeLimit();
-  if (ms == 0) {
-    BusyTick();
-  } else {
-    AdvanceTo(now_ + ms);
-  }
+  // A zero sleep idles for a millisecond, as on the real backend.
+  AdvanceTo(now_ + (ms == 0 ? 1 : ms));
 }
 
 void HeadlessBackend::WaitForInput(uint32_t maxMs) {
@@ -133,7 +130,11 @@ bool HeadlessBackend::PollInput(InputEvent* event) {
     typed_.erase(typed_.begin());
     return true;
   }
-  if (inputs_.empty() || inputs_.begin()->first.first > now_) return false;
+  if (inputs_.empty() || inputs_.begin()->first.first > now_) {
+    // A yield that finds nothing is a busy poll like a clock read.
+    if (!timeLimitHit_) BusyTick();
+    return false;
+  }
   auto first = inputs_.begin();
   ScriptEvent e = std::move(first->second);
   inputs_.erase(first);

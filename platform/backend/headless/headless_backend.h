@@ -6,21 +6,23 @@
 // Time: Now() counts virtual milliseconds from the program's start (script
 // times use the same scale); Milliseconds() is the 32-bit clock, Now() plus a
 // start value that tests may set to probe wrap-around. Only Sleep and
-// WaitForInput advance time, and busy polling: every kBusyReadsPerMs-th clock
-// read (or Sleep(0), or wait that cannot advance) without time moving
-// advances it by 1 ms, so a loop that never sleeps still sees time pass.
+// WaitForInput advance time (Sleep(0) by 1 ms, as the real backend idles),
+// and busy polling: every kBusyReadsPerMs-th clock read (or poll that finds
+// no input, or wait that cannot advance) without time moving advances it by
+// 1 ms, so a loop that never sleeps still sees time pass.
 //
 // Keys: a key going down that types a character (KeyboardModel) is followed
 // at once by the Text of that character, as the real backend receives it.
 //
 // Time limit: when time would pass 60 s after the latest queued event
 // (script, Schedule, message box answer), "headless: time limit" goes to
-// stderr and rt::ProgramEnd{3} is thrown from Sleep, WaitForInput or the
-// clock read; later Sleeps and waits throw it again.
+// stderr and rt::ProgramEnd{3} is thrown from Sleep, WaitForInput, the
+// clock read or a poll that finds nothing; later Sleeps and waits throw it again.
 //
 // Window images given to SetWindows must stay valid until the next
 // SetWindows: shots read them when they are due.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -85,6 +87,8 @@ class HeadlessBackend final : public Backend {
   void Queue(const std::vector<ScriptEvent>& events);
   void Schedule(uint64_t ms, const InputEvent& event);
   void ScheduleShot(uint64_t ms, const std::string& file);
+  // Counts as an event at ms for the time limit, without doing anything then.
+  void KeepAliveUntil(uint64_t ms) { lastEvent_ = std::max(lastEvent_, ms); }
   void SetMessageBoxDelay(uint64_t ms) { messageBoxDelay_ = ms; }
   void SetClock(uint32_t start);
   void SetTimeLimitEnabled(bool enabled) { timeLimit_ = enabled; }
