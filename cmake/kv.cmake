@@ -1,6 +1,9 @@
 # Shared build settings for the project's own targets.
 
-set(KV_WARNINGS -Wall -Wextra -Werror)
+set(KV_WARNINGS -Wall -Wextra)
+if(KV_WERROR)
+  list(APPEND KV_WARNINGS -Werror)
+endif()
 
 # A fuzzing build instruments everything, so that any target links.
 if(KV_FUZZ)

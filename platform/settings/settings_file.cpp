@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/settings/settings_escape.h"
+#include "platform/runtime/false_alarms.h"
 
 namespace kv::settings {
 namespace {
@@ -157,7 +158,7 @@ void SettingsFile::Set(std::string_view section, std::string_view key, std::stri
     Line header;
     header.kind = Kind::Header;
     header.name = std::string(section);
-    header.raw = "[" + EscapeName(section) + "]";
+    KV_GCC12_RESTRICT_FALSE_ALARM(header.raw = "[" + EscapeName(section) + "]";)
     lines_.push_back(std::move(header));
     at = lines_.size();
   }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/runtime/errors.h"
+#include "platform/runtime/false_alarms.h"
 #include "platform/settings/settings_file.h"
 
 namespace kv::settings {
@@ -91,7 +92,9 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-std::string TempPrefixFor(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+std::string TempPrefixFor(const fs::path& target) {
+  KV_GCC12_RESTRICT_FALSE_ALARM(return "." + target.filename().string() + ".tmp-";)
+}
 
 fs::path TempPathFor(const fs::path& target) {
   static std::atomic<unsigned> counter{0};

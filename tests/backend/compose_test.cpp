@@ -6,6 +6,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/runtime/false_alarms.h"
 
 namespace kv::backend {
 namespace {
@@ -15,7 +16,7 @@ constexpr gdi::Pixel kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 WindowView View(int32_t hwnd, int x, int y, const gdi::Image* image) {
   WindowView v;
   v.hwnd = hwnd;
-  v.caption = "w" + std::to_string(hwnd);
+  KV_GCC12_RESTRICT_FALSE_ALARM(v.caption = "w" + std::to_string(hwnd);)
   v.x = x;
   v.y = y;
   v.image = image;

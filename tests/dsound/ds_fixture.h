@@ -12,6 +12,7 @@
 #include "platform/dsound/dsound.h"
 #include "platform/dsound/mixer.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/false_alarms.h"
 #include "tests/dsound/wav_bytes.h"
 
 namespace kv::ds::testing {
@@ -71,8 +72,8 @@ class DSTest : public ::testing::Test {
       samples.push_back(left[i]);
       samples.push_back(right[i]);
     }
-    return Sound()->CreateSoundBufferFromFile(File("b" + std::to_string(count++) + ".wav",
-                                                   WavBytes(kMixRate, 2, 16, Samples16(samples))));
+    KV_GCC12_RESTRICT_FALSE_ALARM(std::string name = "b" + std::to_string(count++) + ".wav";)
+    return Sound()->CreateSoundBufferFromFile(File(name, WavBytes(kMixRate, 2, 16, Samples16(samples))));
   }
   // Frame i holds i + 1 on the left and -(i + 1) on the right.
   std::shared_ptr<DSBuffer> Ramp(int frames) {
