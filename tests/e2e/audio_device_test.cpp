@@ -58,6 +58,13 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
   return samples;
 }
 
+// The file holds a sound of this many samples from its first non-zero one, and more after it.
+bool WrittenWithSilenceAfter(const std::vector<int16_t>& got, size_t samples) {
+  size_t start = 0;
+  while (start < got.size() && got[start] == 0) ++start;
+  return start < got.size() && start + samples < got.size();
+}
+
 class SdlAudioTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -95,14 +102,20 @@ TEST_F(SdlAudioTest, MixerOutputReachesTheDevice) {
     ASSERT_TRUE(device.Running());
     std::shared_ptr<ds::DSBuffer> buffer = dsound->CreateSoundBufferFromFile(wave);
     buffer->Play(0, 0, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The device takes the sound in real time, and later on a loaded machine:
+    // wait until all of it and some silence after it have reached the file.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!WrittenWithSilenceAfter(ReadSamples(out), sound.size()) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   device.Stop();
 
   const std::vector<int16_t> got = ReadSamples(out);
   size_t start = 0;
   while (start < got.size() && got[start] == 0) ++start;
-  ASSERT_LT(start + sound.size(), got.size()) << "the device took " << got.size() / 2 << " frames";
+  ASSERT_TRUE(WrittenWithSilenceAfter(got, sound.size()))
+      << "the device took " << got.size() / 2 << " frames, the sound from frame " << start / 2;
   EXPECT_EQ(start % 2, 0u) << "left and right swapped or out of step";
   EXPECT_TRUE(std::equal(sound.begin(), sound.end(), got.begin() + static_cast<long>(start)));
   // A one-shot ends: silence follows it.

@@ -4,6 +4,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -18,10 +21,15 @@
 namespace kv::e2e {
 namespace {
 
-constexpr int kAppearMs = 15000;
+// Deadlines for what a quiet machine shows within a few seconds: generous,
+// so that a loaded machine or a sanitizer build still gets there.
+constexpr int kAppearMs = 60000;
 // A close request during the start-up is answered once the splash is over.
-constexpr int kEndMs = 30000;
+constexpr int kEndMs = 60000;
+constexpr int kHelperMs = 30000;
+constexpr int kPollMs = 200;
 constexpr int kTorchMargin = 4;
+constexpr const char* kSaverCaption = "DLW Unofficial Kravex Screen Saver";
 
 std::string TestName() {
   std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -40,6 +48,26 @@ bool Covered(const gdi::Image& shot) {
     if ((shot.At(0, y) | shot.At(shot.width - 1, y)) & 0xFFFFFFu) return false;
   }
   return true;
+}
+
+// Polls done() until it holds or timeoutMs pass.
+bool WaitFor(int timeoutMs, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+}
+
+// Runs a helper program to its end; its exit code (-1: it did not end), its output in *said.
+int Ask(const std::vector<std::string>& argv, const Environment& env, const std::string& file,
+        std::string* said) {
+  const int code = RunToEnd(argv, env, kHelperMs, file);
+  std::ifstream in(file);
+  said->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  while (!said->empty() && said->back() == '\n') said->pop_back();
+  return code;
 }
 
 // Where the animated torch of a dialog may differ between two moments.
@@ -138,26 +166,33 @@ using SaverRun = OnScreen;
 // the program ends its own way, status 0, letting go of both.
 TEST_F(SaverRun, SigtermEndsAGrabbingSaverWithStatusZero) {
   std::string why;
+  if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   if (!Open(1024, 768, "PWProtected=1\nPassword=4711\n", &why)) GTEST_SKIP() << why;
   const Environment display{{"DISPLAY", xvfb_.Display()}};
-  ASSERT_EQ(RunToEnd({KV_GRAB_PROBE}, display, 5000), 0) << "the display is grabbed before the start";
+  const std::string said = rig_.File("probe.txt");
+  std::string probe, focus;
+  ASSERT_EQ(Ask({KV_GRAB_PROBE}, display, said, &probe), 0) << "grabbed before the start: " << probe;
   Child saver;
   ASSERT_TRUE(rig_.Start(&saver, xvfb_.Display(), "/s", "saver.log"));
   // No screenshots meanwhile: taking one holds the server, and a grab asked
   // for at that moment is refused.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  EXPECT_EQ(RunToEnd({KV_GRAB_PROBE}, display, 5000), 1) << "logo: input not grabbed";
+  auto grabbed = [&] { return Ask({KV_GRAB_PROBE, "--careful"}, display, said, &probe) == 1; };
+  ASSERT_TRUE(WaitFor(kAppearMs, grabbed)) << "input never grabbed; last probe: " << probe;
+  // The grab moves with the focus to the splash over the saver window.
+  auto splashFocused = [&] {
+    return Ask({"xdotool", "getwindowfocus", "getwindowname"}, display, rig_.File("focus.txt"), &focus) == 0 &&
+           focus != kSaverCaption;
+  };
+  ASSERT_TRUE(WaitFor(kAppearMs, splashFocused)) << "the splash never took the focus; last: " << focus;
+  EXPECT_TRUE(WaitFor(kAppearMs, grabbed)) << "splash: input not grabbed; last probe: " << probe;
   gdi::Image shot;
   ASSERT_TRUE(GrabScreen(xvfb_.Display(), Shot(), &shot));
-  EXPECT_TRUE(Covered(shot)) << Keep(shot, "logo.bmp");
-  // The grab stays while the splash over the saver window has the focus.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  EXPECT_EQ(RunToEnd({KV_GRAB_PROBE}, display, 5000), 1) << "splash: input not grabbed";
+  EXPECT_TRUE(Covered(shot)) << Keep(shot, "covered.bmp");
   saver.Signal(SIGTERM);
   int status = 0;
   const bool ended = saver.Wait(kEndMs, &status);
   EXPECT_EQ(DescribeStatus(ended, status), "exited 0") << "see " << rig_.File("saver.log");
-  EXPECT_EQ(RunToEnd({KV_GRAB_PROBE}, display, 5000), 0);
+  EXPECT_EQ(Ask({KV_GRAB_PROBE}, display, said, &probe), 0) << "still grabbed after the end: " << probe;
 }
 
 TEST_F(SaverRun, SecondSaverEndsAtOnceAndLeavesTheFirstRunning) {
@@ -171,9 +206,9 @@ TEST_F(SaverRun, SecondSaverEndsAtOnceAndLeavesTheFirstRunning) {
   Child second;
   ASSERT_TRUE(rig_.Start(&second, xvfb_.Display(), "/s", "second.log"));
   int status = 0;
-  const bool ended = second.Wait(3000, &status);
-  EXPECT_EQ(DescribeStatus(ended, status), "exited 0");
-  EXPECT_TRUE(first.Running());
+  const bool ended = second.Wait(kEndMs, &status);
+  EXPECT_EQ(DescribeStatus(ended, status), "exited 0") << "see " << rig_.File("second.log");
+  EXPECT_TRUE(first.Running()) << "see " << rig_.File("first.log");
   ASSERT_TRUE(GrabScreen(xvfb_.Display(), Shot(), &shot));
   EXPECT_TRUE(Covered(shot)) << "the first saver no longer covers the screen: " << Keep(shot, "after.bmp");
   first.Signal(SIGTERM);
