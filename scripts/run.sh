@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything, installs the generated default set (recording its path) and starts the
-# saver on the current display. Usage: bash scripts/run.sh [/s | /c]  (default /s; /c: settings)
+# Builds the saver and its installer, installs the generated default set (recording its path) and
+# starts the saver on the current display. Usage: bash scripts/run.sh [/s | /c]  (default /s; /c: settings)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-/s}
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" --target kravexsaver kravexsaver-install
 build/kravexsaver-install
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display in this session (DISPLAY is not set); start it from a desktop" >&2
