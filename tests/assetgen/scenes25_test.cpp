@@ -117,6 +117,36 @@ TEST(Scenes25, EachShownFrameDiffersFromTheOneBefore) {
   }
 }
 
+// The beast's shoulders are shaded whole: across their outer halves, beyond
+// the chest's outline, the paint changes smoothly from column to column.
+TEST(Scenes25, BeastShouldersHaveNoSeam) {
+  Canvas back = LoadBmp("Kravex5.BMP");
+  struct Span {
+    int x0, x1;
+  } spans[] = {{82, 91}, {197, 205}};  // left and right shoulder, inside their outlines
+  for (const Span& span : spans)
+    for (int y = 160; y <= 172; ++y)
+      for (int x = span.x0; x < span.x1; ++x)
+        EXPECT_LE(ChannelDiff(back.Get(x, y), back.Get(x + 1, y)), 16) << "(" << x << ", " << y << ")";
+}
+
+// The rock column of scene 3 stands in front of the left platform: in every
+// frame the platform's sheet shows the column as the backdrop has it.
+TEST(Scenes25, LeftPlatformStaysClearOfTheRockColumn) {
+  const Draw& d = Draws()[2];
+  ASSERT_STREQ(d.file, "r7n3lp.bmp");
+  Canvas sheet = LoadBmp(d.file), back = LoadBmp(d.backdrop);
+  constexpr int kColumnLeft = 297;  // where the column's wandering edge reaches furthest left
+  for (int cell : d.cells) {
+    Canvas landed = Landed(sheet, d, cell);
+    int differ = 0;
+    for (int y = 0; y < d.h; ++y)
+      for (int x = kColumnLeft - d.x; x < d.w; ++x)
+        differ += ChannelDiff(landed.Get(x, y), back.Get(d.x + x, d.y + y)) > 3;
+    EXPECT_EQ(differ, 0) << "cell " << cell;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The carried pictures, made in-process as the build embeds them.
 

@@ -202,8 +202,10 @@ void DrawSc3Sky(Canvas& c, int n) {
   }
 }
 
+// Its right end stops short of the rock column (its edge wanders near x 297
+// of the backdrop, 109 of the cell), which stands in front of it.
 void DrawSc3LeftPlat(Canvas& c, int frame) {
-  DrawPlatform(c, 44 - 36 * PlatformLift(frame), 71.5, 58, 18, 370);
+  DrawPlatform(c, 44 - 36 * PlatformLift(frame), 56.5, 46, 18, 370);
 }
 
 void DrawSc3RightPlat(Canvas& c, int frame) {

@@ -59,8 +59,17 @@ double BeastHeight(double x, double y) {
   return h;
 }
 
+// The shading covers every lump whole: a window cutting into one leaves a
+// hard edge where shaded and flat paint meet.
 void ShadeBeast(Canvas& c) {
-  c.ForEach(90, 98, 120, 140, [](int x, int y, Pixel p) {
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  for (const Bump& b : kBeastBumps) {
+    x0 = std::min(x0, b.cx - b.rx), x1 = std::max(x1, b.cx + b.rx);
+    y0 = std::min(y0, b.cy - b.ry), y1 = std::max(y1, b.cy + b.ry);
+  }
+  const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+  const int right = static_cast<int>(std::ceil(x1)) + 1, bottom = static_cast<int>(std::ceil(y1)) + 1;
+  c.ForEach(left, top, right - left, bottom - top, [](int x, int y, Pixel p) {
     double h = BeastHeight(x + 0.5, y + 0.5);
     if (h < 0) return p;
     double gx = (BeastHeight(x + 1.5, y + 0.5) - BeastHeight(x - 0.5, y + 0.5)) / 2;
