@@ -24,15 +24,19 @@ TEST(ModeTest, CommandLineChoosesTheMode) {
     const char* args;
     bool windows;    // something was shown
     bool saver;      // the saver window came up
+    bool pointer;    // the pointer, hidden before the start, is shown at the end
   } cases[] = {
-      {"/S", true, true},     {"/c:1234", true, false}, {"/C", true, false},
-      {"/s /c", true, false}, {"/p 1234", false, false}, {"", false, false},
-      {"/a 1234", false, false},
+      {"/S", true, true, false},      {"/c:1234", true, false, false},
+      {"/C", true, false, false},     {"/s /c", true, false, false},
+      {"/p 1234", false, false, false}, {"", false, false, true},
+      {"/a 1234", false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     Harness h;
     h.Install();
+    h.Start();
+    os::ShowCursor(false);
     h.Backend().Schedule(3000, Close());
     bool sawWindow = false, sawSaver = false;
     h.At(2500, [&] {
@@ -46,6 +50,7 @@ TEST(ModeTest, CommandLineChoosesTheMode) {
     EXPECT_EQ(sawWindow, c.windows);
     EXPECT_EQ(sawSaver, c.saver);
     EXPECT_EQ(h.State().gbConfigMode != 0, c.windows && !c.saver);
+    EXPECT_EQ(h.Backend().CursorVisible(), c.pointer);
   }
 }
 
