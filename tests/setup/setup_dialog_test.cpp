@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "about/frm_about_box.h"
@@ -45,7 +46,8 @@ class SetupDialogTest : public ::testing::Test {
   Harness h_{800, 600};
 };
 
-TEST_F(SetupDialogTest, EscOpensTheAboutBoxWhichIgnoresInputAndClosesOnEnter) {
+// Input on the about box itself is the about box suite's.
+TEST_F(SetupDialogTest, EscOpensTheAboutBoxWhichClosesOnEnter) {
   bool aboutUp = false, aboutStayed = false, aboutGone = false, setupStayed = false;
   Plan([&](FrmSetup&) { ScheduleKey(h_.Backend(), 400, forms::kVkEscape); });
   h_.At(700, [&] {
@@ -53,12 +55,6 @@ TEST_F(SetupDialogTest, EscOpensTheAboutBoxWhichIgnoresInputAndClosesOnEnter) {
     aboutUp = about != nullptr && about->Visible() && about->Caption() == "About..." &&
               about->cmdOK.Visible() && !about->Image1.Visible();
     EXPECT_TRUE(Dialog().Visible());
-    // A key, a click and a jump on the about box itself end nothing here.
-    auto& b = h_.Backend();
-    const Point o = ClientOrigin(b, *about);
-    ScheduleKey(b, 710, 'A');
-    ScheduleClick(b, 720, {o.x + 20, o.y + 250});
-    b.Schedule(730, Mouse(Kind::MouseMove, {o.x + 200, o.y + 100}, 0, 0));
   });
   h_.At(900, [&] {
     aboutStayed = h_.Prog().frmAboutBox.Peek() != nullptr;
@@ -156,6 +152,41 @@ TEST_F(SetupDialogTest, PasswordProtectedIsWrittenOnlyWhenChanged) {
     EXPECT_EQ(enabled, c.buttonEnabled);
     EXPECT_EQ(h.Setting("PWProtected"), c.after);
     EXPECT_EQ(h.Setting("Thunder"), "0");  // OK did write
+  }
+}
+
+// A click on a caption label toggles its own box and leaves every other
+// setting as it was read.
+TEST_F(SetupDialogTest, EachCaptionLabelTogglesItsOwnBox) {
+  struct Case {
+    forms::Label FrmSetup::*label;
+    const char* key;  // the setting of its box
+  } cases[] = {
+      {&FrmSetup::Label9, "BackgroundNoise"}, {&FrmSetup::Label10, "Thunder"},
+      {&FrmSetup::Label11, "SoundEffects"},   {&FrmSetup::Label12, "Force800x600"},
+      {&FrmSetup::Label13, "SoundEnabled"},
+  };
+  const char* const keys[] = {"BackgroundNoise", "Thunder", "SoundEffects", "Force800x600",
+                              "SoundEnabled"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Harness h(800, 600);
+    h.Install();
+    // Ticked and unticked boxes both, so a toggle of any box shows.
+    for (const char* key : keys) h.SetSetting(key, std::string(key) == "Thunder" ? "0" : "1");
+    h.At(300, [&] {
+      auto& b = h.Backend();
+      FrmSetup& s = *h.Prog().frmSetup.Peek();
+      ScheduleClick(b, 400, OnScreen(b, s.*c.label, 5, 5));
+    });
+    h.At(600, [&] { h.Prog().frmSetup.Peek()->cmdOK.Press(); });
+    std::map<std::string, std::string> before;
+    for (const char* key : keys) before[key] = h.Setting(key);
+    EXPECT_EQ(h.Run("/c"), 0);
+    for (const char* key : keys) {
+      const bool toggled = std::string(key) == c.key;
+      EXPECT_EQ(h.Setting(key), toggled ? (before[key] == "1" ? "0" : "1") : before[key]) << key;
+    }
   }
 }
 
