@@ -144,26 +144,45 @@ TEST(NoticeTest, EnterClosesItAndTheTimeOutDoesToo) {
 
 // A key held down on the notice must not end the saver once the notice has
 // gone, until it is released; the first mouse event after it is ignored too.
+// The same on the saver window and on the splash, each with its own KeyUp.
 TEST(NoticeTest, KeyHeldOnTheNoticeAndTheNextMouseEventAreIgnored) {
-  SaverRun run;
-  run.Protect("secret");
-  run.Script(
-      "25000 key 65\n26000 type wrong\n27000 key 13\n"
-      "28000 keydown 66\n"                       // on the notice
-      "38000 keydown 66\n"                       // auto-repeat on the saver window
-      "38500 move 600 400\n38600 move 20 20\n"  // ignored, then only a new origin
-      "39000 keyup 66\n39500 keydown 67\n50000 close\n");
-  auto& p = run.h.Prog();
-  bool ignoring = false, promptAfterRepeat = true, promptAfterMoves = true, promptAfterNewKey = false;
-  run.h.At(37500, [&] { ignoring = run.h.State().gbIgnoreKeys != 0; });
-  run.h.At(38100, [&] { promptAfterRepeat = p.frmEnterPass.IsLoaded(); });
-  run.h.At(38800, [&] { promptAfterMoves = p.frmEnterPass.IsLoaded(); });
-  run.h.At(39700, [&] { promptAfterNewKey = p.frmEnterPass.IsLoaded(); });
-  EXPECT_EQ(run.h.Run("/s"), 0);
-  EXPECT_TRUE(ignoring);
-  EXPECT_FALSE(promptAfterRepeat);
-  EXPECT_FALSE(promptAfterMoves);
-  EXPECT_TRUE(promptAfterNewKey);
+  struct Case {
+    const char* where;
+    uint64_t at;  // the first key
+  } cases[] = {{"saver window", kRunning}, {"splash", 3000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    SaverRun run;
+    run.Protect("secret");
+    std::string script;
+    for (const auto& [ms, verb] : std::initializer_list<std::pair<uint64_t, const char*>>{
+             {0, "key 65"}, {1000, "type wrong"}, {2000, "key 13"},
+             {3000, "keydown 66"},  // on the notice
+             {3500, "keydown 13"},  // Enter closes the notice; B is still down
+             {4000, "keydown 66"},  // auto-repeat of B on the window below
+             {4500, "move 400 300"}, {4600, "move 200 150"},  // ignored, then a new origin
+             {5000, "keyup 66"}, {5500, "keydown 67"}})
+      script += std::to_string(c.at + ms) + " " + verb + "\n";
+    run.Script(script + "50000 close\n");
+    auto& p = run.h.Prog();
+    bool ignoring = false, onSplash = false, promptAfterRepeat = true, promptAfterMoves = true;
+    bool promptAfterNewKey = false;
+    run.h.At(c.at + 3400, [&] {
+      ignoring = run.h.State().gbIgnoreKeys != 0 && p.frmWrongPass.IsLoaded();
+    });
+    run.h.At(c.at + 4100, [&] {
+      promptAfterRepeat = p.frmEnterPass.IsLoaded() || p.frmWrongPass.IsLoaded();
+      onSplash = p.frmAboutBox.IsLoaded();
+    });
+    run.h.At(c.at + 4800, [&] { promptAfterMoves = p.frmEnterPass.IsLoaded(); });
+    run.h.At(c.at + 5700, [&] { promptAfterNewKey = p.frmEnterPass.IsLoaded(); });
+    EXPECT_EQ(run.h.Run("/s"), 0);
+    EXPECT_TRUE(ignoring);
+    EXPECT_EQ(onSplash, std::string(c.where) == "splash");
+    EXPECT_FALSE(promptAfterRepeat);
+    EXPECT_FALSE(promptAfterMoves);
+    EXPECT_TRUE(promptAfterNewKey);
+  }
 }
 
 TEST(ProtectionTest, KeyboardIsGrabbedWhileAProtectedSaverRuns) {
