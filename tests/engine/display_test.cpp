@@ -5,6 +5,7 @@
 
 #include "engine/frm_scrn_savr.h"
 #include "engine/procs.h"
+#include "engine/program.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/forms/forms.h"
 #include "tests/engine/harness.h"
@@ -149,38 +150,100 @@ TEST(UpdatePrimaryTest, ForeignCodeInTheLoopReachesMainAsError5) {
       << text;
 }
 
-TEST(UpdatePrimaryTest, BusyIsWaitedForAndLostIsRestored) {
-  for (bool lost : {false, true}) {
-    SCOPED_TRACE(lost ? "lost" : "busy");
-    Harness h;
-    h.Install();
-    uint64_t injectedAt = 0;
-    h.At(20000, [&] {
-      injectedAt = h.Backend().Now();
-      auto& primary = *h.State().goPrimary;
-      if (lost)
-        dd::Faults::SurfaceLost(primary);
-      else
-        dd::Faults::SurfaceBusyFor(primary, 4);
-    });
-    bool timerRuns = false;
-    h.At(21000, [&] { timerRuns = h.Prog().frmScrnSavr->SceneTimer.Enabled(); });
-    h.Backend().Schedule(22000, CloseRequest());
-    EXPECT_EQ(h.Run("/s"), 0);
-    EXPECT_TRUE(h.Backend().MessageBoxes().empty());
-    EXPECT_FALSE(h.State().goPrimary->IsLost());
-    EXPECT_TRUE(timerRuns);  // the next good copy started it again
-    EXPECT_GT(injectedAt, 0u);
-  }
-}
-
-TEST(FrameLoopFaultTest, BusyBackBufferInTheLoopIsWaitedFor) {
+TEST(UpdatePrimaryTest, LostInTheLoopIsRestoredAndTheLoopGoesOn) {
   Harness h;
   h.Install();
-  h.At(20000, [&] { dd::Faults::SurfaceBusyFor(*h.State().goBackBuffer, 3); });
-  h.Backend().Schedule(22000, CloseRequest());
+  bool inLoop = false;
+  h.At(25000, [&] {
+    inLoop = h.State().glRefNumber == 21;
+    dd::Faults::SurfaceLost(*h.State().goPrimary);
+  });
+  bool timerRuns = false;
+  h.At(26000, [&] { timerRuns = h.Prog().frmScrnSavr->SceneTimer.Enabled(); });
+  h.Backend().Schedule(27000, CloseRequest());
   EXPECT_EQ(h.Run("/s"), 0);
+  EXPECT_TRUE(inLoop);
   EXPECT_TRUE(h.Backend().MessageBoxes().empty());
+  EXPECT_FALSE(h.State().goPrimary->IsLost());
+  EXPECT_TRUE(timerRuns);  // the next good copy started it again
+}
+
+// What a yield of the program sees.
+struct Yield {
+  uint64_t at;
+  bool sceneTimer;      // the saver window's SceneTimer runs
+  int32_t refNumber;    // glRefNumber: which step of the pass yields
+  int16_t portalFrame;  // scene 1's portal, advanced and drawn once every frame
+};
+
+class Probe : public forms::Form {
+ public:
+  forms::Timer timer{*this};
+};
+
+constexpr size_t kTries = 3;
+
+// A surface that fails busy three times in a pass of the frame loop: each try
+// waits 50 ms with the scene timer stopped and yields, then the same copy is
+// made once and the loop goes on. The back buffer fails first in the scene
+// drawing (Main's handling), the screen only in the copy (UpdatePrimary's).
+TEST(BusySurfaceTest, EachTryWaits50msWithTheSceneTimerStoppedThenTheLoopGoesOn) {
+  struct Case {
+    const char* name;
+    Surface SaverState::*surface;
+    int32_t refNumber;  // where the pass waits
+  } cases[] = {{"back buffer", &SaverState::goBackBuffer, 9},
+               {"screen", &SaverState::goPrimary, 21}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.Install();
+    forms::FormSlot<Probe> probe;
+    std::vector<Yield> yields;
+    Yield start{};
+    h.At(25000, [&] {  // a yield of the frame loop, the first scene up
+      auto& s = h.State();
+      start = {h.Backend().Now(), false, s.glRefNumber, Scenes().giPortalFrame};
+      dd::Faults::SurfaceBusyFor(*(s.*c.surface), static_cast<int>(kTries));
+      // From here on, every yield that comes at least 1 ms after the last.
+      forms::Timer* timer = &probe->timer;
+      timer->SetInterval(1);
+      timer->onTimer = [&h, &yields, timer] {
+        yields.push_back({h.Backend().Now(), h.Prog().frmScrnSavr->SceneTimer.Enabled(),
+                          h.State().glRefNumber, Scenes().giPortalFrame});
+        if (yields.size() == kTries + 2) timer->SetEnabled(false);
+      };
+      timer->SetEnabled(true);
+    });
+    h.Backend().Schedule(27000, CloseRequest());
+    EXPECT_EQ(h.Run("/s"), 0);
+    EXPECT_TRUE(h.Backend().MessageBoxes().empty());
+    ASSERT_EQ(start.refNumber, 21);  // the fault came in the frame loop
+    ASSERT_EQ(yields.size(), kTries + 2);
+    // The portal's copy is the first of a pass: it moves on once before it,
+    // and a retry repeats only the copy that failed.
+    const int16_t next = static_cast<int16_t>((start.portalFrame + 1) % 10);
+    uint64_t last = start.at;
+    for (size_t i = 0; i < kTries; ++i) {
+      SCOPED_TRACE("try " + std::to_string(i + 1));
+      const Yield& y = yields[i];
+      EXPECT_FALSE(y.sceneTimer);
+      EXPECT_EQ(y.refNumber, c.refNumber);
+      EXPECT_EQ(y.portalFrame, next);
+      EXPECT_GE(y.at - last, 50u);
+      if (i > 0) {
+        EXPECT_LT(y.at - last, 60u);  // one wait, not a frame's pause too
+      }
+      last = y.at;
+    }
+    // Then the copy went through and the loop goes on.
+    for (size_t i = kTries; i < yields.size(); ++i) {
+      SCOPED_TRACE("after, yield " + std::to_string(i + 1));
+      EXPECT_TRUE(yields[i].sceneTimer);
+      EXPECT_EQ(yields[i].refNumber, 21);
+    }
+    EXPECT_NE(yields.back().portalFrame, next);
+  }
 }
 
 }  // namespace
