@@ -107,8 +107,8 @@ TEST(WipeTest, RevealsTheWholeBackdropForEachScene) {
     if (n == 2) {
       // The zombie's first pose was copied into the backdrop: it stands in
       // its place, scaled with the backdrop, the rest is backdrop.
-      EXPECT_EQ(rig.CellAtSprite(scene::kZombie), (CellId{kZombieSheet, 0, 0}));
-      const Rect z = rig.Place(scene::kZombie);
+      EXPECT_EQ(rig.CellAtSprite(place::kZombie), (CellId{kZombieSheet, 0, 0}));
+      const Rect z = rig.Place(place::kZombie);
       EXPECT_EQ(BackdropScene(rig.Back().At(z.x - 1, z.y + 10)), 2);
       EXPECT_EQ(BackdropScene(rig.Back().At(z.x + z.w, z.y + 10)), 2);
     }

@@ -7,7 +7,6 @@
 
 #include "engine/procs.h"
 #include "engine/program.h"
-#include "engine/scene_tables.h"
 #include "tests/scenes/scene_rig.h"
 
 namespace kv::test {
@@ -35,12 +34,16 @@ const CellId kFireCells[] = {{kRunnerSheet, 0, 1}, {kRunnerSheet, 1, 1}, {kRunne
                              {kRunnerSheet, 0, 2}, {kRunnerSheet, 4, 1}, {kRunnerSheet, 3, 1},
                              {kRunnerSheet, 2, 1}, {kRunnerSheet, 1, 1}};
 
-scene::Rect Figure() {
-  const auto& s = Saver();
+// The figure's rectangle on the back buffer: 115 x 120 cells on the 800 x 600
+// plane, shrunk by the divisor.
+scene::Rect Figure(const SceneRig& rig) {
   const auto& c = Scenes();
-  return {scene::Scaled(c.giRunnerX, s.gsngScaleX), scene::Scaled(c.giRunnerY, s.gsngScaleY),
-          scene::R(115 * (s.gsngScaleX / c.gsngRunnerShrink)),
-          scene::R(120 * (s.gsngScaleY / c.gsngRunnerShrink))};
+  const float sx = static_cast<float>(rig.width) / 800.0f;
+  const float sy = static_cast<float>(rig.height) / 600.0f;
+  return {RoundHalfEven(static_cast<float>(c.giRunnerX) * sx),
+          RoundHalfEven(static_cast<float>(c.giRunnerY) * sy),
+          RoundHalfEven(115 * (sx / c.gsngRunnerShrink)),
+          RoundHalfEven(120 * (sy / c.gsngRunnerShrink))};
 }
 
 struct RunLog {
@@ -64,7 +67,7 @@ RunLog WatchRun(SceneRig& rig) {
       EXPECT_EQ(c.giRunnerY, it->second.y);
       EXPECT_FLOAT_EQ(c.gsngRunnerShrink, it->second.divisor);
     }
-    const scene::Rect r = Figure();
+    const scene::Rect r = Figure(rig);
     if (step >= 5 && step <= 24) {
       log.fired = true;
       EXPECT_EQ(rig.CellAt(r.x + r.w / 2, r.y + r.h / 2), kFireCells[step - 5]);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/program.h"
-#include "engine/scene_tables.h"
 #include "platform/runtime/errors.h"
 #include "tests/scenes/scene_rig.h"
 
@@ -49,22 +48,22 @@ TEST(SceneOneTest, FirstFramesChangeOnlyTheTickingSprites) {
     const gdi::Image before = rig.Back();
     rig.Frame();
     ASSERT_FALSE(Scenes().gbLavaActive);
-    EXPECT_EQ(rig.CellAtSprite(scene::kPortal), Cell(kPortalSheet, f.portal));
+    EXPECT_EQ(rig.CellAtSprite(place::kPortal), Cell(kPortalSheet, f.portal));
     const int n = f.flames;
-    EXPECT_EQ(rig.CellAtSprite(scene::kRFlame), n ? Cell(kRFlameSheet, n) : none);
-    EXPECT_EQ(rig.CellAtSprite(scene::kLFlame), n ? Cell(kLFlameSheet, n) : none);
-    EXPECT_EQ(rig.CellAtSprite(scene::kRTorch), n ? Cell(kRTorchSheet, n) : none);
-    EXPECT_EQ(rig.CellAtSprite(scene::kLTorch), n ? Cell(kLTorchSheet, n) : none);
-    EXPECT_EQ(rig.CellAtSprite(scene::kLeftSouls), f.souls ? Cell(kLeftSoulsSheet, f.souls) : none);
+    EXPECT_EQ(rig.CellAtSprite(place::kRFlame), n ? Cell(kRFlameSheet, n) : none);
+    EXPECT_EQ(rig.CellAtSprite(place::kLFlame), n ? Cell(kLFlameSheet, n) : none);
+    EXPECT_EQ(rig.CellAtSprite(place::kRTorch), n ? Cell(kRTorchSheet, n) : none);
+    EXPECT_EQ(rig.CellAtSprite(place::kLTorch), n ? Cell(kLTorchSheet, n) : none);
+    EXPECT_EQ(rig.CellAtSprite(place::kLeftSouls), f.souls ? Cell(kLeftSoulsSheet, f.souls) : none);
     // Nothing is cleared: only the sprites of this frame's ticks changed.
-    std::vector<Rect> drawn = {rig.Place(scene::kPortal)};
+    std::vector<Rect> drawn = {rig.Place(place::kPortal)};
     const bool flameTick = k + 1 >= 3 && (k + 1) % 2 == 1;
     const bool soulTick = k + 1 >= 4 && (k + 1) % 3 == 1;
-    for (const auto* sp : {&scene::kRFlame, &scene::kLFlame, &scene::kRTorch, &scene::kLTorch})
+    for (const auto* sp : {&place::kRFlame, &place::kLFlame, &place::kRTorch, &place::kLTorch})
       if (flameTick) drawn.push_back(rig.Place(*sp));
     if (soulTick) {
-      drawn.push_back(rig.Place(scene::kLeftSouls));
-      drawn.push_back(rig.Place(scene::kRightSouls));
+      drawn.push_back(rig.Place(place::kLeftSouls));
+      drawn.push_back(rig.Place(place::kRightSouls));
     }
     EXPECT_EQ(ChangesOutside(before, rig.Back(), drawn), 0);
   }
@@ -77,8 +76,8 @@ TEST(SceneOneTest, SoulsShareOneCounterOverOneRowAndTwoRows) {
   for (int f = 0; f < 3 * 13 + 1; ++f) {
     rig.Frame();
     if (f % 3 == 0 && f > 0) {
-      left.push_back(*rig.CellAtSprite(scene::kLeftSouls));
-      right.push_back(*rig.CellAtSprite(scene::kRightSouls));
+      left.push_back(*rig.CellAtSprite(place::kLeftSouls));
+      right.push_back(*rig.CellAtSprite(place::kRightSouls));
     }
   }
   ASSERT_EQ(left.size(), 13u);
@@ -110,8 +109,8 @@ TEST(SceneOneTest, LavaBurstRunsTwentyNineFramesAndKeepsItsLastCell) {
   c.giRunnerWait = 30000;
   // A burst that starts by chance draws nothing in its first frame.
   // The portal overlaps the lava's right edge and changes every frame.
-  const Rect lava = rig.Place(scene::kLava1);
-  const Rect portal = rig.Place(scene::kPortal);
+  const Rect lava = rig.Place(place::kLava);
+  const Rect portal = rig.Place(place::kPortal);
   auto lavaUnchanged = [&](const gdi::Image& before) {
     for (int y = lava.y; y < lava.y + lava.h; ++y)
       for (int x = lava.x; x < portal.x; ++x)
@@ -136,14 +135,14 @@ TEST(SceneOneTest, LavaBurstRunsTwentyNineFramesAndKeepsItsLastCell) {
     const CellId want = m < 10   ? CellId{kLava1Sheet, m, 0}
                         : m < 20 ? CellId{kLava1Sheet, m - 10, 1}
                                  : CellId{kLava2Sheet, m - 20, 0};
-    EXPECT_EQ(rig.CellAtSprite(scene::kLava1), want);
+    EXPECT_EQ(rig.CellAtSprite(place::kLava), want);
     EXPECT_EQ(c.gbLavaActive, n < 28 ? kTrue : kFalse);
   }
   for (int f = 0; f < 20; ++f) {
     rig.Frame();
     if (c.gbLavaActive) break;  // a new burst draws nothing in its first frame either
   }
-  EXPECT_EQ(rig.CellAtSprite(scene::kLava1), (CellId{kLava1Sheet, 0, 0}));
+  EXPECT_EQ(rig.CellAtSprite(place::kLava), (CellId{kLava1Sheet, 0, 0}));
 }
 
 TEST(SceneOneTest, LightningFlashesTwiceAndTheSkyIsLeftAloneBetweenStrikes) {
@@ -158,10 +157,10 @@ TEST(SceneOneTest, LightningFlashesTwiceAndTheSkyIsLeftAloneBetweenStrikes) {
     ASSERT_TRUE(frames >= 21 || c.giLightningCount > 0);  // no chance before frame 21
   }
   ASSERT_EQ(c.giLightningCount, 30);
-  const auto sky1 = rig.CellAtSprite(scene::kSky1);
-  const auto sky2 = rig.CellAtSprite(scene::kSky2);
+  const auto sky1 = rig.CellAtSprite(place::kSky1);
+  const auto sky2 = rig.CellAtSprite(place::kSky2);
   auto shown = [&] {
-    return rig.CellAtSprite(scene::kSky1) == sky1 && rig.CellAtSprite(scene::kSky2) == sky2;
+    return rig.CellAtSprite(place::kSky1) == sky1 && rig.CellAtSprite(place::kSky2) == sky2;
   };
   ASSERT_EQ(sky1, (CellId{kSky1Sheet, 0, 0}));
   ASSERT_EQ(sky2, (CellId{kSky2Sheet, 0, 0}));
@@ -207,7 +206,7 @@ TEST(SceneOneTest, BusyCopyIsRetriedWithoutAdvancingAnyCounterTwice) {
   EXPECT_EQ(Scenes().giPortalFrame, 1);
   EXPECT_EQ(Scenes().giPortalTick, 0);
   EXPECT_EQ(Scenes().giFlameTick, 0);
-  EXPECT_EQ(rig.CellAtSprite(scene::kPortal), (CellId{kPortalSheet, 1, 0}));
+  EXPECT_EQ(rig.CellAtSprite(place::kPortal), (CellId{kPortalSheet, 1, 0}));
 }
 
 }  // namespace

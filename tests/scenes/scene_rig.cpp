@@ -1,6 +1,8 @@
 #include "tests/scenes/scene_rig.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/procs.h"
 #include "engine/program.h"
@@ -92,7 +94,7 @@ void WriteFixtureSet(const std::filesystem::path& dir) {
 
 SceneRig::SceneRig(int width, int height, int firstScene,
                    const std::map<std::string, std::string>& settings, uint32_t seed)
-    : h(width, height) {
+    : h(width, height), width(width), height(height) {
   WriteFixtureSet(h.InstallDir());
   h.SetSetting("Path", h.InstallDir().string() + "/");
   h.SetSetting("FirstScene", std::to_string(firstScene));
@@ -112,8 +114,29 @@ void SceneRig::Change() { PickAScene(); }
 void SceneRig::Frame() { DrawScene(); }
 const gdi::Image& SceneRig::Back() const { return Saver().goBackBuffer->Pixels(); }
 
-scene::Rect SceneRig::Place(const scene::Sprite& sprite) const {
-  return scene::DesignRect(sprite.x, sprite.y, sprite.w, sprite.h);
+int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+scene::Rect SceneRig::Place(const DesignPlace& place) const {
+  const float sx = static_cast<float>(width) / static_cast<float>(place.planeW);
+  const float sy = static_cast<float>(height) / static_cast<float>(place.planeH);
+  auto scaled = [](int v, float f) { return RoundHalfEven(static_cast<float>(v) * f); };
+  return {scaled(place.x, sx), scaled(place.y, sy), scaled(place.w, sx), scaled(place.h, sy)};
+}
+
+scene::Rect SceneRig::Extent(int sheet, const scene::Rect& r, int margin) const {
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+  for (int y = std::max(0, r.y - margin); y < std::min(Back().height, r.y + r.h + margin); ++y)
+    for (int x = std::max(0, r.x - margin); x < std::min(Back().width, r.x + r.w + margin); ++x) {
+      const gdi::Pixel p = Back().At(x, y);
+      const auto cell = DecodeCell(p);
+      if (p != kMarker && !(cell && cell->sheet == sheet)) continue;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 std::optional<CellId> SceneRig::CellAt(int x, int y) const {
@@ -121,8 +144,8 @@ std::optional<CellId> SceneRig::CellAt(int x, int y) const {
   return DecodeCell(Back().At(x, y));
 }
 
-std::optional<CellId> SceneRig::CellAtSprite(const scene::Sprite& sprite) const {
-  const scene::Rect r = Place(sprite);
+std::optional<CellId> SceneRig::CellAtSprite(const DesignPlace& place) const {
+  const scene::Rect r = Place(place);
   return CellAt(r.x + r.w / 2, r.y + r.h / 2);
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/scene_blit.h"
 #include "tests/engine/harness.h"
+#include "tests/scenes/design_places.h"
 
 namespace kv::test {
 
@@ -56,10 +57,19 @@ class SceneRig {
   void Frame();
   const gdi::Image& Back() const;
   // The cell drawn at the centre of a sprite's place, if any.
-  std::optional<CellId> CellAtSprite(const scene::Sprite& sprite) const;
+  std::optional<CellId> CellAtSprite(const DesignPlace& place) const;
   std::optional<CellId> CellAt(int x, int y) const;
-  // The sprite's place on the back buffer at the current scale.
-  scene::Rect Place(const scene::Sprite& sprite) const;
+  // The sprite's place on the back buffer at this drawing size: each design
+  // value times the plane's scale, in single precision, rounded half to even.
+  scene::Rect Place(const DesignPlace& place) const;
+  // Where the pixels of sheet (or the fixture's marker) lie within margin
+  // pixels around r: their bounding rectangle, empty when there are none.
+  scene::Rect Extent(int sheet, const scene::Rect& r, int margin = 8) const;
+
+  const int width, height;
 };
+
+// Nearest integer, halves to even.
+int RoundHalfEven(float v);
 
 }  // namespace kv::test

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "engine/program.h"
-#include "engine/scene_tables.h"
 #include "tests/scenes/scene_rig.h"
 
 namespace kv::test {
 namespace {
 
 // The cell at a sprite's place after each of frames 1..n.
-std::vector<std::optional<CellId>> Watch(SceneRig& rig, const scene::Sprite& sprite, int n) {
+std::vector<std::optional<CellId>> Watch(SceneRig& rig, const DesignPlace& sprite, int n) {
   std::vector<std::optional<CellId>> cells;
   for (int f = 0; f < n; ++f) {
     rig.Frame();
@@ -24,7 +23,7 @@ std::vector<std::optional<CellId>> Watch(SceneRig& rig, const scene::Sprite& spr
 
 TEST(SceneTwoTest, ZombieChangesEverySecondFrameThroughThreeRows) {
   SceneRig rig(1024, 768, 2);
-  const auto cells = Watch(rig, scene::kZombie, 50);
+  const auto cells = Watch(rig, place::kZombie, 50);
   for (int f = 1; f <= 50; ++f) {
     const int n = (f / 2) % 24;  // frame 2 shows cell 1
     EXPECT_EQ(cells[f - 1], (CellId{kZombieSheet, n % 8, n / 8})) << "frame " << f;
@@ -45,7 +44,7 @@ TEST(SceneTwoTest, ChickenCountdownStandsStillWithoutOtherSounds) {
 
 TEST(SceneThreeTest, SkySkipsOneCellAndPlatformsTurnAtTheEnds) {
   SceneRig rig(1024, 768, 3);
-  const auto sky = Watch(rig, scene::kSc3Sky, 2 * 70);
+  const auto sky = Watch(rig, place::kSc3Sky, 2 * 70);
   std::vector<CellId> shown;
   for (size_t i = 1; i < sky.size(); i += 2) shown.push_back(*sky[i]);
   // From the start value 1: cells 2 .. 21 of row 0, then row 1 from column 1.
@@ -65,8 +64,8 @@ TEST(SceneThreeTest, SkySkipsOneCellAndPlatformsTurnAtTheEnds) {
     again.Frame();
     again.Frame();
     SCOPED_TRACE(n);
-    EXPECT_EQ(again.CellAtSprite(scene::kSc3LeftPlat), (CellId{kSc3LeftPlatSheet, n % 4, n / 4}));
-    EXPECT_EQ(again.CellAtSprite(scene::kSc3RightPlat),
+    EXPECT_EQ(again.CellAtSprite(place::kSc3LeftPlat), (CellId{kSc3LeftPlatSheet, n % 4, n / 4}));
+    EXPECT_EQ(again.CellAtSprite(place::kSc3RightPlat),
               (CellId{kSc3RightPlatSheet, n % 4, n / 4}));
   }
 }
@@ -75,7 +74,7 @@ TEST(SceneThreeTest, SecondTorchReadsOnePixelRowLower) {
   SceneRig rig(512, 384, 3);
   rig.Frame();
   rig.Frame();
-  const scene::Rect first = rig.Place(scene::kSc3Torch1), second = rig.Place(scene::kSc3Torch2);
+  const scene::Rect first = rig.Place(place::kSc3Torch1), second = rig.Place(place::kSc3Torch2);
   const gdi::Image& b = rig.Back();
   EXPECT_EQ(b.At(first.x + 5, first.y), kMarker);  // the sheet's first pixel row
   EXPECT_EQ(DecodeCell(b.At(first.x + 5, first.y + 1)), (CellId{kSc3TorchSheet, 2, 0}));
@@ -87,7 +86,7 @@ TEST(SceneFourTest, SecondSpriteStretches35ColumnsTo36AndAlternates) {
   for (int w : {512, 1024}) {
     SCOPED_TRACE(w);
     SceneRig rig(w, w * 3 / 4, 4);
-    const scene::Rect r = rig.Place(scene::kSc4Sprite2);
+    const scene::Rect r = rig.Place(place::kSc4Sprite2);
     for (int f = 1; f <= 12; ++f) {
       rig.Frame();
       if (f < 4) continue;
@@ -96,7 +95,7 @@ TEST(SceneFourTest, SecondSpriteStretches35ColumnsTo36AndAlternates) {
         ASSERT_EQ(DecodeCell(rig.Back().At(x, r.y + 3)), (CellId{kSc4Sprite2Sheet, frame, 0}))
             << "frame " << f << " x " << x;
     }
-    EXPECT_EQ(rig.CellAtSprite(scene::kSc4Sprite1), (CellId{kSc4Sprite1Sheet, 6, 0}));
+    EXPECT_EQ(rig.CellAtSprite(place::kSc4Sprite1), (CellId{kSc4Sprite1Sheet, 6, 0}));
   }
 }
 
@@ -115,7 +114,7 @@ TEST(SceneFourTest, AlarmCountdownCarriesOverToTheNextVisit) {
 
 TEST(SceneFiveTest, BurstsDrawCellsOneToElevenAndTheSecondSpriteSkipsACell) {
   SceneRig rig(1024, 768, 5, {}, 9);
-  const auto bursts = Watch(rig, scene::kSc5Sprite3, 300);
+  const auto bursts = Watch(rig, place::kSc5Sprite3, 300);
   int last = 0, completed = 0;
   for (size_t f = 0; f < bursts.size(); ++f) {
     if (!bursts[f]) continue;  // no burst yet: the backdrop
@@ -130,7 +129,7 @@ TEST(SceneFiveTest, BurstsDrawCellsOneToElevenAndTheSecondSpriteSkipsACell) {
   EXPECT_GT(completed, 3);
 
   SceneRig second(1024, 768, 5);
-  const auto cells = Watch(second, scene::kSc5Sprite2, 24);
+  const auto cells = Watch(second, place::kSc5Sprite2, 24);
   const CellId want[] = {{kSc5Sprite2Sheet, 1, 0}, {kSc5Sprite2Sheet, 2, 0},
                          {kSc5Sprite2Sheet, 3, 0}, {kSc5Sprite2Sheet, 4, 0},
                          {kSc5Sprite2Sheet, 5, 0}, {kSc5Sprite2Sheet, 6, 0},
@@ -141,7 +140,7 @@ TEST(SceneFiveTest, BurstsDrawCellsOneToElevenAndTheSecondSpriteSkipsACell) {
   EXPECT_EQ(cells[0], std::nullopt);  // the second sprite waits for frame 2
 
   SceneRig third(1024, 768, 5);
-  const auto first = Watch(third, scene::kSc5Sprite1, 4);
+  const auto first = Watch(third, place::kSc5Sprite1, 4);
   EXPECT_EQ(first[1], std::nullopt);
   EXPECT_EQ(first[2], (CellId{kSc5Sprite1Sheet, 1, 0}));  // every third frame
   EXPECT_EQ(first[3], (CellId{kSc5Sprite1Sheet, 1, 0}));
