@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "about/frm_about_box.h"
@@ -19,6 +21,9 @@ using Kind = backend::InputEvent::Kind;
 
 FrmAboutBox* Splash(Harness& h) { return h.Prog().frmAboutBox.Peek(); }
 
+// A window of another program.
+class AnotherWindow : public forms::Form {};
+
 TEST(TorchTest, FramesThreeAndFiveNeverShow) {
   std::vector<int> frames;
   int16_t f = 1;
@@ -26,34 +31,66 @@ TEST(TorchTest, FramesThreeAndFiveNeverShow) {
   EXPECT_EQ(frames, (std::vector<int>{2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 1, 2, 4}));
 }
 
-TEST(TorchTest, TheSplashShowsTheFrameItCounts) {
-  Harness h;
-  h.Install();
-  std::set<int> seen;
-  int mismatches = 0, samples = 0, firstSeen = 0;
-  // From the load on: the first frame shows before the first tick too.
-  for (uint64_t t = 0; t <= 4500; t += 50) {
-    h.At(t, [&] {
-      FrmAboutBox* about = Splash(h);
-      if (about == nullptr) return;
-      ++samples;
-      if (firstSeen == 0) firstSeen = about->miTorchFrame;
-      seen.insert(about->miTorchFrame);
-      const gdi::Image& shown = about->picTorchAnimation.PersistentImage();
-      const gdi::Image& strip = h.Prog().frmBitmap->picTorchFrames.PersistentImage();
-      const int sx = (about->miTorchFrame - 1) * 28;
-      for (int y = 0; y < 62; ++y)
-        for (int x = 0; x < 28; ++x)
-          if (shown.At(x, y) != strip.At(sx + x, y)) ++mismatches;
+// Both torches, the splash's in a saver run and the setup dialog's in
+// settings mode: from the load on, each shows the strip's frame that the
+// form counted, the first frame before the first tick too.
+TEST(TorchTest, EachTorchShowsTheFrameItCounts) {
+  struct Torch {
+    forms::PictureBox* box;
+    int16_t frame;
+  };
+  struct Case {
+    const char* mode;
+    uint64_t from, to;  // samples while the form is up
+    std::function<std::optional<Torch>(Program&)> torch;
+  } cases[] = {
+      {"/s", 0, 4500,
+       [](Program& p) -> std::optional<Torch> {
+         FrmAboutBox* about = p.frmAboutBox.Peek();
+         if (about == nullptr) return std::nullopt;
+         return Torch{&about->picTorchAnimation, about->miTorchFrame};
+       }},
+      {"/c", 0, 2500,
+       [](Program& p) -> std::optional<Torch> {
+         FrmSetup* setup = p.frmSetup.Peek();
+         if (setup == nullptr || !setup->Visible()) return std::nullopt;
+         return Torch{&setup->picTorchAnimation, setup->miTorchFrame};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Harness h;
+    h.Install();
+    std::set<int> seen;
+    int mismatches = 0, samples = 0, firstSeen = 0;
+    for (uint64_t t = c.from; t <= c.to; t += 50) {
+      h.At(t, [&] {
+        const std::optional<Torch> torch = c.torch(h.Prog());
+        if (!torch) return;
+        ++samples;
+        if (firstSeen == 0) firstSeen = torch->frame;
+        seen.insert(torch->frame);
+        const gdi::Image& shown = torch->box->PersistentImage();
+        const gdi::Image& strip = h.Prog().frmBitmap->picTorchFrames.PersistentImage();
+        const int sx = (torch->frame - 1) * 28;
+        for (int y = 0; y < 62; ++y)
+          for (int x = 0; x < 28; ++x)
+            if (shown.At(x, y) != strip.At(sx + x, y)) ++mismatches;
+      });
+    }
+    h.At(c.to + 100, [&] {
+      if (FrmSetup* setup = h.Prog().frmSetup.Peek(); setup != nullptr && setup->Visible())
+        setup->cmdCancel.Press();
+      else
+        ScheduleKey(h.Backend(), c.to + 110, 'A');  // ends the splash
     });
+    EXPECT_EQ(h.Run(c.mode), 0);
+    EXPECT_GT(samples, 20);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(seen.count(3) + seen.count(5), 0u);
+    EXPECT_TRUE(seen.count(13) && seen.count(1) && seen.count(2)) << testing::PrintToString(seen);
+    EXPECT_EQ(firstSeen, 1);
   }
-  ScheduleKey(h.Backend(), 4600, 'A');
-  EXPECT_EQ(h.Run("/s"), 0);
-  EXPECT_GT(samples, 20);
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_EQ(seen.count(3) + seen.count(5), 0u);
-  EXPECT_TRUE(seen.count(13) && seen.count(1) && seen.count(2)) << testing::PrintToString(seen);
-  EXPECT_EQ(firstSeen, 1);
 }
 
 TEST(SplashInputTest, EveryKeyEndsTheSaverAtOnceWithoutSavingTheVolume) {
@@ -191,8 +228,14 @@ TEST(SplashInputTest, CancelledPromptPutsTheSplashBackOnTopAndItsTimeStillRuns) 
   }
   ScheduleKey(h.Backend(), 4000, 'A');
   bool prompt = false;
+  // Another topmost window comes up over the splash while the prompt is open;
+  // the prompt keeps the input.
+  forms::FormSlot<AnotherWindow> another;
   h.At(4300, [&] {
     prompt = h.Prog().frmEnterPass.IsLoaded();
+    another->Show();
+    os::SetWindowPos(another->hWnd(), os::HWND_TOPMOST, 0, 0, 0, 0,
+                     os::SWP_NOMOVE | os::SWP_NOSIZE);
     ScheduleKey(h.Backend(), 4400, forms::kVkEscape);
   });
   bool onTop = false, hidden = false, promptGone = false;
@@ -234,30 +277,46 @@ TEST(SplashInputTest, CancelledPromptPutsTheSplashBackOnTopAndItsTimeStillRuns) 
 namespace kv::test {
 namespace {
 
+// Real input on the about box in settings mode ends nothing: a key (OK has
+// the focus), a click and a jump of the pointer on the form's own face.
 TEST(SettingsModeTest, TheAboutBoxIgnoresInputOnItself) {
-  Harness h(800, 600);
-  h.Install();
-  ScheduleKey(h.Backend(), 400, forms::kVkEscape);  // the setup dialog's About
-  bool survived = false, closed = false;
-  h.At(700, [&] {
-    FrmAboutBox& about = *Splash(h);
-    // Straight to the form's handlers: in the dialog OK holds the focus.
-    int key = 'A';
-    about.OnKeyDown(key, 0);
-    about.OnMouseDown(forms::kLeftButton, 0, 10, 10);
-    about.OnMouseMove(0, 0, 10, 10);
-    about.OnMouseMove(0, 0, 100, 100);
-    survived = Splash(h) != nullptr;
-    ScheduleKey(h.Backend(), 800, forms::kVkReturn);
-  });
-  h.At(1000, [&] {
-    closed = Splash(h) == nullptr;
-    h.Prog().frmSetup->cmdCancel.Press();
-  });
-  EXPECT_EQ(h.Run("/c"), 0);
-  EXPECT_TRUE(survived);
-  EXPECT_TRUE(closed);
-  EXPECT_GE(h.Backend().Now(), 1000u);
+  enum Input { kKey, kClick, kJump };
+  const struct Case {
+    const char* name;
+    Input input;
+  } cases[] = {{"a key", kKey}, {"a click", kClick}, {"a jump of the pointer", kJump}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h(800, 600);
+    h.Install();
+    ScheduleKey(h.Backend(), 400, forms::kVkEscape);  // the setup dialog's About
+    bool survived = false, closed = false;
+    h.At(700, [&] {
+      auto& b = h.Backend();
+      const Point o = ClientOrigin(b, *Splash(h));
+      const Point face{o.x + 20, o.y + 250};  // below the notices, left of OK
+      switch (c.input) {
+        case kKey: ScheduleKey(b, 710, 'A'); break;
+        case kClick: ScheduleClick(b, 710, face); break;
+        case kJump:
+          b.Schedule(710, Mouse(Kind::MouseMove, face, 0, 0));
+          b.Schedule(720, Mouse(Kind::MouseMove, {face.x + 10, face.y}, 0, 0));
+          break;
+      }
+    });
+    h.At(900, [&] {
+      survived = Splash(h) != nullptr && Splash(h)->Visible();
+      ScheduleKey(h.Backend(), 910, forms::kVkReturn);
+    });
+    h.At(1100, [&] {
+      closed = Splash(h) == nullptr;
+      h.Prog().frmSetup->cmdCancel.Press();
+    });
+    EXPECT_EQ(h.Run("/c"), 0);
+    EXPECT_TRUE(survived);
+    EXPECT_TRUE(closed);
+    EXPECT_GE(h.Backend().Now(), 1100u);
+  }
 }
 
 // The About role's caption bar comes on top of the designed client area: the
