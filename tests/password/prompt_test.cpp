@@ -41,6 +41,8 @@ const PromptCase kPromptCases[] = {
      false},
 };
 
+class AnotherWindow : public forms::Form {};
+
 void Schedule(SaverRun& run, Press press) {
   auto& p = run.h.Prog();
   switch (press) {
@@ -72,7 +74,14 @@ TEST(PromptTest, ResultsOfEveryWayOut) {
     auto& p = run.h.Prog();
     bool promptUp = false, promptUpLate = false, notice = false, saverOnTop = false;
     bool pointerHidden = false;
-    run.h.At(25500, [&] { promptUp = p.frmEnterPass.IsLoaded(); });
+    // Another program's topmost window comes up over the saver meanwhile.
+    forms::FormSlot<AnotherWindow> another;
+    run.h.At(25500, [&] {
+      promptUp = p.frmEnterPass.IsLoaded();
+      another->Show();
+      os::SetWindowPos(another->hWnd(), os::HWND_TOPMOST, 0, 0, 0, 0,
+                       os::SWP_NOMOVE | os::SWP_NOSIZE);
+    });
     run.h.At(34950, [&] { promptUpLate = p.frmEnterPass.IsLoaded(); });
     run.h.At(36000, [&] {
       notice = p.frmWrongPass.IsLoaded();
