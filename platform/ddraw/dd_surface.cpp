@@ -1,8 +1,15 @@
+#include <algorithm>
+
 #include "platform/ddraw/blit.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/runtime/errors.h"
 
 namespace kv::dd {
+namespace {
+bool gCopyChangesOnly = true;
+}
+
+void SetCopyChangesOnly(bool on) { gCopyChangesOnly = on; }
 
 struct DDSurface::View {
   detail::DstPlane plane;
@@ -13,6 +20,11 @@ struct DDSurface::View {
 DDSurface::DDSurface(Key, bool primary, int width, int height)
     : primary_(primary), width_(width), height_(height) {
   if (!primary_) image_ = gdi::Image(width, height, 0);
+  Written(0, 0, width_, height_);
+}
+
+void DDSurface::Written(int x, int y, int w, int h) {
+  if (!primary_) written_.Add({x, y, w, h});
 }
 
 void DDClipper::SetHWnd(int32_t flags, int32_t hwnd) {
@@ -71,6 +83,10 @@ int32_t DDSurface::CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX
   CheckUsable();
   if (&src != this) src.CheckUsable();
   const View to = Access();
+  if (to.target != nullptr && !src.primary_ && !keyed && w == srcW && h == srcH) {
+    CopyToScreen(to, x, y, w, h, src, srcX, srcY);
+    return DD_OK;
+  }
   const View from = src.Access();
   detail::ColourKey key;
   if (keyed) {
@@ -81,8 +97,44 @@ int32_t DDSurface::CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX
   const detail::SrcPlane in{from.plane.data, from.plane.stride, from.plane.originX,
                             from.plane.originY, from.plane.clip, from.plane.identity};
   const detail::Rect r = detail::Blit(to.plane, x, y, w, h, in, srcX, srcY, srcW, srcH, key);
-  if (!r.Empty()) Changed(to, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  if (!r.Empty()) {
+    Changed(to, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    Written(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  }
   return DD_OK;
+}
+
+// Outside the rectangles written to src since its last copy, the window
+// image already holds what this copy would put there, when that copy was
+// the same one and nothing else touched the image since.
+void DDSurface::CopyToScreen(const View& to, int x, int y, int w, int h, DDSurface& src,
+                             int srcX, int srcY) {
+  const detail::DstPlane& p = to.plane;
+  const ScreenCopy now{true,      p.identity, p.data,    p.stride,  p.originX, p.originY,
+                       p.clip.x0, p.clip.y0,  p.clip.x1, p.clip.y1, to.hwnd,   x,
+                       y,         w,          h,         srcX,      srcY};
+  const bool onlyChanges = gCopyChangesOnly && src.shown_ == now &&
+                           to.target->WindowVersion(to.hwnd) == src.shownVersion_;
+  const detail::SrcPlane in{src.image_.pixels.data(), src.width_, 0, 0,
+                            {0, 0, src.width_, src.height_}, &src.image_};
+  auto copy = [&](int sx, int sy, int sw, int sh) {
+    const detail::Rect r =
+        detail::Blit(p, int64_t{x} + (sx - srcX), int64_t{y} + (sy - srcY), sw, sh, in, sx, sy, sw, sh, {});
+    if (!r.Empty()) Changed(to, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  };
+  if (onlyChanges) {
+    for (const gdi::Rect& d : src.written_.Rects()) {
+      const int x0 = std::max(d.x, srcX), y0 = std::max(d.y, srcY);
+      const int x1 = static_cast<int>(std::min<int64_t>(int64_t{d.x} + d.w, int64_t{srcX} + w));
+      const int y1 = static_cast<int>(std::min<int64_t>(int64_t{d.y} + d.h, int64_t{srcY} + h));
+      if (x0 < x1 && y0 < y1) copy(x0, y0, x1 - x0, y1 - y0);
+    }
+  } else {
+    copy(srcX, srcY, w, h);
+  }
+  src.written_.Clear();
+  src.shown_ = now;
+  src.shownVersion_ = to.target->WindowVersion(to.hwnd);
 }
 
 int32_t DDSurface::BltFast(int x, int y, const std::shared_ptr<DDSurface>& src, int srcX,
@@ -116,6 +168,7 @@ void DDSurface::DrawPicture(const gdi::Picture& picture) {
   }
   const detail::Rect& c = to.plane.clip;
   Changed(to, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+  Written(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
 }
 
 void DDSurface::Restore() {
@@ -123,6 +176,7 @@ void DDSurface::Restore() {
   lost_ = false;
   busyCount_ = 0;
   if (!primary_) std::fill(image_.pixels.begin(), image_.pixels.end(), 0);
+  Written(0, 0, width_, height_);
 }
 
 }  // namespace kv::dd

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "platform/ddraw/screen_target.h"
+#include "platform/gdi/dirty_rects.h"
 #include "platform/gdi/image.h"
 
 namespace kv::dd {
@@ -152,6 +153,23 @@ class DDSurface {
   void Changed(const View& view, int x, int y, int w, int h);
   int32_t CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX, int srcY, int srcW,
                    int srcH, bool keyed);
+  void Written(int x, int y, int w, int h);
+  // An unscaled, unkeyed copy of src's (srcX, srcY, w, h) to (x, y) here.
+  void CopyToScreen(const View& to, int x, int y, int w, int h, DDSurface& src, int srcX,
+                    int srcY);
+
+  // The last whole-screen copy from this surface: where it went and the
+  // window image's version right after it.
+  struct ScreenCopy {
+    bool valid = false;
+    const void* image = nullptr;
+    const gdi::Pixel* data = nullptr;
+    int stride = 0, originX = 0, originY = 0;
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+    int32_t hwnd = 0;
+    int x = 0, y = 0, w = 0, h = 0, srcX = 0, srcY = 0;
+    bool operator==(const ScreenCopy&) const = default;
+  };
 
   bool primary_;
   int width_;
@@ -164,6 +182,9 @@ class DDSurface {
   bool lost_ = false;
   int busyCount_ = 0;
   int32_t faultCode_ = DDERR_SURFACEBUSY;  // what the next busyCount_ operations raise
+  gdi::DirtyRects written_;  // since the last copy to the screen
+  ScreenCopy shown_;
+  uint64_t shownVersion_ = 0;
 };
 
 class DDObject {
@@ -200,6 +221,10 @@ class DDCreator {
 
 // Fault injection for tests. Counts apply to blits (as destination or as
 // source) and DrawPicture; each failing call uses one.
+// With false every copy to the primary is whole, as the reference that
+// tests and benchmarks compare the copies of changes with (default true).
+void SetCopyChangesOnly(bool on);
+
 class Faults {
  public:
   static constexpr int kAlways = -1;

@@ -40,6 +40,7 @@ void Container::MarkDrawn() { drawn_ = true; }
 
 void Container::ResizeClient(int w, int h) {
   if (w == image_.width && h == image_.height) return;
+  ++imageVersion_;
   gdi::Image old = std::move(image_);
   image_ = gdi::Image(w, h, gdi::ColourPixel(backColor_));
   if (drawn_) {
@@ -143,6 +144,7 @@ float Container::TextHeight(const std::string& text) const {
 void Container::InvalidateClient() { InvalidateClient({0, 0, image_.width, image_.height}); }
 
 void Container::InvalidateClient(const gdi::Rect& r) {
+  ++imageVersion_;
   gdi::Rect cr = ClientRectInWindow();
   gdi::Rect w = detail::Intersect({r.x + cr.x, r.y + cr.y, r.w, r.h}, cr);
   if (!detail::Empty(w)) Access::AddDamage(OwnerForm(), w);

@@ -86,7 +86,10 @@ class Container {
 
   // The persistent image itself (client pixels). Drawing on it directly
   // must be followed by Refresh to reach the screen.
-  gdi::Image& PersistentImage() { return image_; }
+  gdi::Image& PersistentImage() {
+    ++imageVersion_;  // the caller may draw on it
+    return image_;
+  }
   const gdi::Image& PersistentImage() const { return image_; }
 
   // The form this container is (or lies on).
@@ -122,6 +125,9 @@ class Container {
   int scaleMode_ = 1;
   bool autoRedraw_ = false;
   bool drawn_ = false;  // the program drew on the image: a resize keeps the drawing
+  // Moves whenever the image may have changed, for copies to the screen
+  // that take only what changed in their source.
+  uint64_t imageVersion_ = 0;
 };
 
 }  // namespace kv::forms

@@ -44,9 +44,12 @@ gdi::Rect Form::ClientRectInWindow() const {
   return {border_, border_ + captionHeight_, img.width, img.height};
 }
 
-void Form::AddDamage(const gdi::Rect& r) { damage_ = detail::Union(damage_, r); }
+void Form::AddDamage(const gdi::Rect& r) { damage_.Add(r); }
 void Form::InvalidateWindow() { frameDirty_ = true; }
-void Form::Refresh() { InvalidateWindow(); }
+void Form::Refresh() {
+  ++Access::ImageVersion(*this);  // it may have been drawn on directly
+  InvalidateWindow();
+}
 
 void Form::SetCaption(const std::string& caption) {
   if (caption == caption_) return;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/forms/container.h"
+#include "platform/gdi/dirty_rects.h"
 #include "platform/gdi/gdi.h"
 
 namespace kv::forms {
@@ -160,7 +161,7 @@ class Form : public Container {
   int border_ = 0;
   int captionHeight_ = 0;
   gdi::Image window_;
-  gdi::Rect damage_{};
+  gdi::DirtyRects damage_;
   bool passthrough_ = false;
   bool frameDirty_ = true;
   std::function<void()> beforeModalLoop_;

@@ -325,9 +325,8 @@ void RuntimeState::Flush() {
   for (Form* f : zorder_) {
     if (!f->Visible()) continue;
     bool wasPassthrough = Access::Passthrough(*f);
-    gdi::Rect r = ComposeWindow(*f, f == active_);
+    for (const gdi::Rect& r : ComposeWindow(*f, f == active_)) changes.push_back({f->hWnd(), r});
     if (Access::Passthrough(*f) != wasPassthrough) windowsChanged_ = true;
-    if (!Empty(r)) changes.push_back({f->hWnd(), r});
   }
   int32_t focus = active_ != nullptr ? active_->hWnd() : 0;
   if (windowsChanged_ || focus != lastFocusSent_) {
@@ -359,12 +358,17 @@ gdi::Image* RuntimeState::WindowImage(int32_t hwnd, int* screenX, int* screenY) 
   const gdi::Rect& outer = Access::Outer(*f);
   if (screenX != nullptr) *screenX = outer.x + client.x;
   if (screenY != nullptr) *screenY = outer.y + client.y;
-  return &f->PersistentImage();
+  return &Access::Image(*f);
 }
 
 void RuntimeState::WindowChanged(int32_t hwnd, int x, int y, int w, int h) {
   Form* f = FindByHwnd(hwnd);
   if (f != nullptr) Access::InvalidateClient(*f, {x, y, w, h});
+}
+
+uint64_t RuntimeState::WindowVersion(int32_t hwnd) {
+  Form* f = FindByHwnd(hwnd);
+  return f != nullptr ? Access::ImageVersion(*f) : 0;
 }
 
 }  // namespace detail

@@ -89,6 +89,7 @@ class RuntimeState : public dd::ScreenTarget {
   int ScreenHeight() override;
   gdi::Image* WindowImage(int32_t hwnd, int* screenX, int* screenY) override;
   void WindowChanged(int32_t hwnd, int x, int y, int w, int h) override;
+  uint64_t WindowVersion(int32_t hwnd) override;
 
   // --- pointer, saver flag, capture, shift ---
   int cursorCount = 0;
@@ -153,8 +154,12 @@ struct Access {
   static int& Border(Form& f) { return f.border_; }
   static int& CaptionHeight(Form& f) { return f.captionHeight_; }
   static gdi::Image& Window(Form& f) { return f.window_; }
-  static gdi::Rect& Damage(Form& f) { return f.damage_; }
+  static gdi::DirtyRects& Damage(Form& f) { return f.damage_; }
   static bool& Passthrough(Form& f) { return f.passthrough_; }
+  // The client image, for the runtime's own reading and the control
+  // library's copies (which report what they change).
+  static gdi::Image& Image(Container& c) { return c.image_; }
+  static uint64_t& ImageVersion(Container& c) { return c.imageVersion_; }
   static bool& FrameDirty(Form& f) { return f.frameDirty_; }
   static std::function<void()>& BeforeModalLoop(Form& f) { return f.beforeModalLoop_; }
   static void AddDamage(Form& f, const gdi::Rect& r) { f.AddDamage(r); }

@@ -73,8 +73,8 @@ void PaintChildren(Container& container, gdi::Image& window, int ox, int oy,
   }
 }
 
-gdi::Rect ComposeWindow(Form& form, bool active) {
-  gdi::Rect& damage = Access::Damage(form);
+std::vector<gdi::Rect> ComposeWindow(Form& form, bool active) {
+  gdi::DirtyRects& damage = Access::Damage(form);
   const gdi::Rect& outer = Access::Outer(form);
   bool& frameDirty = Access::FrameDirty(form);
   bool passthrough = Access::Border(form) == 0 && Access::CaptionHeight(form) == 0 &&
@@ -84,25 +84,27 @@ gdi::Rect ComposeWindow(Form& form, bool active) {
     Access::Passthrough(form) = passthrough;
     frameDirty = true;
   }
-  gdi::Rect bounds{0, 0, outer.w, outer.h};
-  if (frameDirty) damage = bounds;
-  gdi::Rect r = Intersect(damage, bounds);
-  damage = {};
-  if (Empty(r)) {
+  const gdi::Rect bounds{0, 0, outer.w, outer.h};
+  std::vector<gdi::Rect> changed;
+  for (const gdi::Rect& d : frameDirty ? std::vector<gdi::Rect>{bounds} : damage.Rects()) {
+    const gdi::Rect r = Intersect(d, bounds);
+    if (!Empty(r)) changed.push_back(r);
+  }
+  damage.Clear();
+  if (changed.empty()) {
     frameDirty = false;
     return {};
   }
   if (passthrough) {
     window = gdi::Image();  // the client image is shown; no copy kept
     frameDirty = false;
-    return r;
+    return changed;
   }
   if (window.width != outer.w || window.height != outer.h) {
     window = gdi::Image(outer.w, outer.h, kFace);
     frameDirty = true;
-    r = bounds;
+    changed.assign(1, bounds);
   }
-  gdi::Rect client = Access::ClientRect(form);
   if (frameDirty) {
     WindowFrame(window, Access::Border(form));
     int b = Access::Border(form);
@@ -112,13 +114,15 @@ gdi::Rect ComposeWindow(Form& form, bool active) {
     }
     frameDirty = false;
   }
-  gdi::Rect inside = Intersect(r, client);
-  if (!Empty(inside)) {
-    Copy(window, inside.x, inside.y, form.PersistentImage(),
+  const gdi::Rect client = Access::ClientRect(form);
+  for (const gdi::Rect& r : changed) {
+    const gdi::Rect inside = Intersect(r, client);
+    if (Empty(inside)) continue;
+    Copy(window, inside.x, inside.y, Access::Image(form),
          {inside.x - client.x, inside.y - client.y, inside.w, inside.h});
     PaintChildren(form, window, client.x, client.y, inside);
   }
-  return r;
+  return changed;
 }
 
 backend::WindowView ViewOf(Form& form) {
@@ -128,7 +132,7 @@ backend::WindowView ViewOf(Form& form) {
   const gdi::Rect& outer = Access::Outer(form);
   v.x = outer.x;
   v.y = outer.y;
-  v.image = Access::Passthrough(form) ? &form.PersistentImage() : &Access::Window(form);
+  v.image = Access::Passthrough(form) ? &Access::Image(form) : &Access::Window(form);
   v.topmost = form.Topmost();
   v.fullscreen = form.BorderStyle() == kBorderNone && form.WindowState() == kWindowMaximized;
   return v;

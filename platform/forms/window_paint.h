@@ -3,6 +3,8 @@
 // one image (frame, caption bar, client image, controls), incrementally by
 // the damaged rectangle.
 
+#include <vector>
+
 #include "platform/backend/backend.h"
 #include "platform/forms/classic_look.h"
 #include "platform/forms/form.h"
@@ -19,10 +21,10 @@ struct FormGeometry {
 };
 FormGeometry ComputeGeometry(const Form& form, int screenW, int screenH);
 
-// Composes the form's damage and returns the changed rectangle (window
-// pixels), empty when nothing changed. Decides whether the client image is
+// Composes the form's damage and returns the changed rectangles (window
+// pixels), none when nothing changed. Decides whether the client image is
 // shown directly (a frameless window with no visible controls).
-gdi::Rect ComposeWindow(Form& form, bool active);
+std::vector<gdi::Rect> ComposeWindow(Form& form, bool active);
 backend::WindowView ViewOf(Form& form);
 
 // Paints the visible children of container into window, whose client area

@@ -33,7 +33,13 @@ class FakeScreen : public ScreenTarget {
   }
   void WindowChanged(int32_t h, int x, int y, int w, int hh) override {
     changes.push_back({h, x, y, w, hh});
+    ++version;
   }
+  // With tracked, the window's version moves with each reported change (or
+  // by hand); without, it is unknown and moves at every question.
+  uint64_t WindowVersion(int32_t h) override { return tracked ? version : ScreenTarget::WindowVersion(h); }
+  bool tracked = false;
+  uint64_t version = 0;
 };
 
 class DDTest : public ::testing::Test {

@@ -2,6 +2,11 @@
 // window image. The image is also written to forms_dialog.bmp (in the test's
 // working directory) for a look by eye.
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/ddraw/ddraw.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace kv::test {
@@ -154,6 +159,85 @@ TEST_F(FormsTest, FramelessWindowWithoutControlsShowsItsClientImageDirectly) {
   ASSERT_EQ(backend.damage.size(), 1u);
   EXPECT_EQ(backend.damage[0].x, 5);
   EXPECT_EQ(backend.damage[0].w, 1);
+}
+
+TEST_F(FormsTest, ChangesFarApartAreReportedApart) {
+  forms::FormSlot<Showcase> f;
+  f->Show();
+  forms::DoEvents();
+  backend.damage.clear();
+  f->pic.Line(2, 2, 4, 2, 0xFFFFFF);
+  f->Line(3000, 3000, 3030, 3000, 0xFFFFFF);
+  forms::DoEvents();
+  ASSERT_EQ(backend.damage.size(), 2u);
+  for (const auto& d : backend.damage) EXPECT_LE(d.w * d.h, 400) << d.x << "," << d.y;
+}
+
+// The saver's way of drawing: a back buffer copied whole onto a frameless
+// full-screen window, again and again.
+class ScreenCopyOntoAForm : public FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    form.emplace();
+    (*form)->SetBorderStyle(forms::kBorderNone);
+    (*form)->SetWindowState(forms::kWindowMaximized);
+    (*form)->SetScaleMode(forms::kScalePixels);
+    (*form)->Show();
+    forms::DoEvents();
+    display = dd::DDCreator().DirectDrawCreate(nullptr);
+    dd::DDSurfaceDesc desc;
+    desc.Flags = dd::DDSD_CAPS;
+    desc.Caps.Caps = dd::DDSCAPS_PRIMARYSURFACE;
+    primary = display->CreateSurface(desc);
+    primary->SetWindowHandle((*form)->hWnd());
+    auto picture = std::make_shared<gdi::Image>(640, 480);
+    for (size_t i = 0; i < picture->pixels.size(); ++i) picture->pixels[i] = static_cast<gdi::Pixel>(i + 1);
+    back = display->CreateSurfaceFromPicture(picture);
+    Copy();
+    Copy();  // the second copy has nothing new to take
+  }
+  void TearDown() override {
+    back.reset();
+    primary.reset();
+    display.reset();
+    form.reset();
+    FormsTest::TearDown();
+  }
+  void Copy() { primary->Blt(0, 0, 640, 480, back, 0, 0, 640, 480, dd::DDBLT_WAIT, nullptr); }
+  const gdi::Image& Client() { return static_cast<const forms::Form&>(**form).PersistentImage(); }
+
+  std::optional<forms::FormSlot<forms::Form>> form;
+  std::shared_ptr<dd::DDObject> display;
+  std::shared_ptr<dd::DDSurface> primary, back;
+};
+
+TEST_F(ScreenCopyOntoAForm, DrawingOnTheFormMakesTheNextCopyWhole) {
+  struct Case {
+    const char* name;
+    std::function<void(forms::Form&)> draw;
+  };
+  const auto picture = std::make_shared<gdi::Image>(8, 8, 0x00FF00);
+  const Case cases[] = {
+      {"Line", [](forms::Form& f) { f.Line(10, 10, 50, 10, 0x00FF00); }},
+      {"FillBox", [](forms::Form& f) { f.FillBox(5, 5, 9, 9, 0x00FF00); }},
+      {"PaintPicture", [&](forms::Form& f) { f.PaintPicture(picture, 20, 20); }},
+      {"Cls", [](forms::Form& f) { f.Cls(); }},
+      {"hDC", [](forms::Form& f) { f.hDC().SetPixel(2, 2, 0x00FF00); }},
+      {"the image drawn on directly", [](forms::Form& f) {
+         f.PersistentImage().At(7, 7) = 0x00FF00;
+         f.Refresh();
+       }},
+      {"the image drawn on directly, copied over before its Refresh",
+       [](forms::Form& f) { f.PersistentImage().At(8, 8) = 0x00FF00; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.draw(**form);
+    Copy();
+    ASSERT_EQ(Client().pixels, back->Pixels().pixels);
+    forms::DoEvents();
+  }
 }
 
 class Clock : public forms::Form {
