@@ -7,7 +7,7 @@
 namespace kv::backend {
 namespace {
 
-constexpr size_t kMaxDirtyRects = 8;
+constexpr size_t kMaxDirtyRects = 16;
 
 bool Clip(SDL_Rect* r, int w, int h) {
   const int x0 = std::max(r->x, 0), y0 = std::max(r->y, 0);
@@ -56,10 +56,9 @@ uint8_t* TargetRow(SDL_Surface* surface, int x, int y) {
 
 }  // namespace
 
-bool CopyChangedRows(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* rect, bool force) {
+bool CopyRect(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* rect) {
   if (!Clip(rect, std::min(image.width, surface->w), std::min(image.height, surface->h))) return false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  bool shown = true;
   if (!SameLayout(surface)) {
     // Some other pixel layout: convert the whole rectangle.
     uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(rect->y) * surface->pitch +
@@ -68,22 +67,11 @@ bool CopyChangedRows(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* re
                       image.width * 4, surface->format->format, to, surface->pitch);
   } else {
     const size_t bytes = static_cast<size_t>(rect->w) * 4;
-    auto differs = [&](int y) {
-      return std::memcmp(SourceRow(image, rect->x, y), TargetRow(surface, rect->x, y), bytes) != 0;
-    };
-    int top = rect->y, bottom = rect->y + rect->h - 1;
-    if (!force) {
-      while (top <= bottom && !differs(top)) ++top;
-      while (bottom > top && !differs(bottom)) --bottom;
-    }
-    shown = top <= bottom;
-    for (int y = top; y <= bottom; ++y)
+    for (int y = rect->y; y < rect->y + rect->h; ++y)
       std::memcpy(TargetRow(surface, rect->x, y), SourceRow(image, rect->x, y), bytes);
-    rect->y = top;
-    rect->h = bottom - top + 1;
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return shown;
+  return true;
 }
 
 WindowStack::~WindowStack() {
@@ -192,11 +180,10 @@ void WindowStack::PresentOne(Shown* s) {
   if (!s->whole && s->dirty.empty()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(s->window);
   if (surface == nullptr) return;
-  const bool force = s->whole;
-  if (force) s->dirty.assign(1, SDL_Rect{0, 0, s->image->width, s->image->height});
+  if (s->whole) s->dirty.assign(1, SDL_Rect{0, 0, s->image->width, s->image->height});
   std::vector<SDL_Rect> shown;
   for (SDL_Rect r : s->dirty) {
-    if (CopyChangedRows(*s->image, surface, &r, force)) shown.push_back(r);
+    if (CopyRect(*s->image, surface, &r)) shown.push_back(r);
   }
   s->dirty.clear();
   s->whole = false;

@@ -1,8 +1,9 @@
 #pragma once
 // The forms runtime's top-level windows as real, borderless SDL windows of
 // the same size and place (the runtime draws frames and captions itself).
-// Each window's pixels go through its software surface; Present copies only
-// the rows that really changed and updates just those rectangles. Without a
+// Each window's pixels go through its software surface; Present copies the
+// rectangles the runtime reported changed, as they are, and updates just
+// those. Without a
 // window manager nothing keeps the stacking order, so the stack raises its
 // windows itself, bottom first, whenever the set or the focus changes.
 
@@ -63,9 +64,8 @@ class WindowStack {
   bool createFailed_ = false;
 };
 
-// Copies the rows of rect (clipped to both) that differ between image and
-// surface and narrows rect to them; false when no row differs. With force
-// every row of rect is copied.
-bool CopyChangedRows(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* rect, bool force);
+// Copies rect of image (clipped to both, and narrowed to that) onto the
+// surface; false when nothing of it lies inside both.
+bool CopyRect(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* rect);
 
 }  // namespace kv::backend
