@@ -188,10 +188,31 @@ void HeadlessBackend::FillFromPointer(InputEvent* event) {
 void HeadlessBackend::SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) {
   windows_ = topFirst;
   focus_ = focus;
+  if (presented_) presented_->SetWindows(topFirst);
+}
+
+void HeadlessBackend::WindowChanged(int32_t hwnd, int x, int y, int w, int h) {
+  if (presented_) presented_->Changed(hwnd, x, y, w, h);
+}
+
+void HeadlessBackend::Present() {
+  if (!presented_) return;
+  const bool changed = presented_->Present();
+  if (onPresent_) onPresent_(changed);
+}
+
+void HeadlessBackend::ModelPresentation(std::function<void(bool)> onPresent) {
+  presented_ = std::make_unique<PresentModel>();
+  presented_->SetWindows(windows_);
+  onPresent_ = std::move(onPresent);
 }
 
 gdi::Image HeadlessBackend::ComposeScreen() const {
   return backend::ComposeScreen(width_, height_, windows_);
+}
+
+gdi::Image HeadlessBackend::PresentedScreen() const {
+  return presented_ ? presented_->Screen(width_, height_) : gdi::Image(width_, height_, 0);
 }
 
 std::vector<WindowInfo> HeadlessBackend::Windows() const {

@@ -24,7 +24,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +35,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_audio.h"
 #include "platform/backend/headless/keyboard_model.h"
+#include "platform/backend/headless/present_model.h"
 #include "platform/backend/headless/script.h"
 
 namespace kv::backend {
@@ -73,8 +76,8 @@ class HeadlessBackend final : public Backend {
   int ScreenWidth() override { return width_; }
   int ScreenHeight() override { return height_; }
   void SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) override;
-  void WindowChanged(int32_t, int, int, int, int) override {}
-  void Present() override {}
+  void WindowChanged(int32_t hwnd, int x, int y, int w, int h) override;
+  void Present() override;
   void MessageBoxOpened(int32_t hwnd, int style, const std::string& title,
                         const std::string& text) override;
   void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
@@ -93,6 +96,10 @@ class HeadlessBackend final : public Backend {
   void SetClock(uint32_t start);
   void SetTimeLimitEnabled(bool enabled) { timeLimit_ = enabled; }
   void SetBusyReadsPerMs(int reads) { busyReadsPerMs_ = reads > 0 ? reads : 1; }
+  // Keeps what a real display would show (PresentedScreen) from the
+  // reported changes, and calls onPresent after every Present, telling
+  // whether anything was shown anew.
+  void ModelPresentation(std::function<void(bool changed)> onPresent);
   bool OpenAudioFile(const std::string& path) { return audio_.OpenFile(path); }
   void CaptureAudio(size_t maxFrames) { audio_.Capture(maxFrames); }
 
@@ -100,6 +107,8 @@ class HeadlessBackend final : public Backend {
   uint64_t Now() const { return now_; }
   uint64_t Deadline() const { return lastEvent_ + kTimeLimitMs; }
   gdi::Image ComposeScreen() const;
+  // The screen as presented (only while ModelPresentation is on; else black).
+  gdi::Image PresentedScreen() const;
   std::vector<WindowInfo> Windows() const;
   const gdi::Image* WindowImage(int32_t hwnd) const;
   int32_t Focus() const { return focus_; }
@@ -150,6 +159,8 @@ class HeadlessBackend final : public Backend {
   bool cursorVisible_ = true;
   bool inputGrabbed_ = false;
   HeadlessAudio audio_;
+  std::unique_ptr<PresentModel> presented_;
+  std::function<void(bool)> onPresent_;
 };
 
 // "msgbox <style> <title>: <text>", carriage returns and line feeds shown
