@@ -1,35 +1,104 @@
-// One pass of the frame loop at 1920 x 1080, without its pause.
+// One pass of the frame loop without its pause, at 1920 x 1080 and
+// 3840 x 2160: each scene's sprites (only they change), and a step of the
+// wipe (nearly the whole screen changes). The headless backend keeps a
+// display's copy of the window from the reported changes, so the pass pays
+// what the real backend pays to take a frame to its window surface.
+//
+// Arguments: scene (1 to 5; 0 for the wipe), width, height, and whether
+// copies take only what changed (1) or are whole (0, the old path).
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/procs.h"
 #include "engine/program.h"
+#include "engine/scene_blit.h"
+#include "engine/scenes.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/forms/forms.h"
+#include "platform/gdi/gdi.h"
+#include "platform/runtime/random.h"
 
 namespace {
 
-void BM_FramePass(benchmark::State& state) {
-  kv::backend::HeadlessBackend backend(1920, 1080);
-  backend.SetTimeLimitEnabled(false);
-  kv::forms::Init(&backend);
-  {
-    kv::Program program;
+class Rig {
+ public:
+  Rig(int width, int height, bool changesOnly) : backend_(width, height) {
+    kv::dd::SetCopyChangesOnly(changesOnly);
+    backend_.SetTimeLimitEnabled(false);
+    backend_.ModelPresentation(nullptr);
+    kv::forms::Init(&backend_);
+    program_ = std::make_unique<kv::Program>();
     auto& s = kv::Saver();
-    s.giScreenWidth = 1920;
-    s.giScreenHeight = 1080;
+    s.gsPath = std::string(KV_INSTALLSET) + "/";
+    s.giScreenWidth = static_cast<int16_t>(width);
+    s.giScreenHeight = static_cast<int16_t>(height);
+    kv::rt::Randomize(1);
     kv::InitSurfaces();
-    for (auto _ : state) {
-      kv::DrawScene();
-      kv::CalcFrameRate();
-      kv::UpdatePrimary();
-      kv::forms::DoEvents();
-      kv::AdaptFrameDelay();
-    }
   }
-  kv::forms::Shutdown();
+  ~Rig() {
+    program_.reset();
+    kv::forms::Shutdown();
+    kv::dd::SetCopyChangesOnly(true);
+  }
+
+ private:
+  kv::backend::HeadlessBackend backend_;
+  std::unique_ptr<kv::Program> program_;
+};
+
+void FramePass() {
+  kv::DrawScene();
+  kv::CalcFrameRate();
+  kv::UpdatePrimary();
+  kv::forms::DoEvents();
+  kv::AdaptFrameDelay();
 }
-BENCHMARK(BM_FramePass)->Unit(benchmark::kMicrosecond);
+
+void BM_FramePass(benchmark::State& state) {
+  Rig rig(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), state.range(3) != 0);
+  kv::Saver().giScene = static_cast<int16_t>(state.range(0) - 1);
+  kv::PickAScene();
+  for (int i = 0; i < 20; ++i) FramePass();  // past the first whole copy
+  for (auto _ : state) FramePass();
+}
+
+// The wipe's strip of one step and the move of everything above it, then
+// the copy to the screen and the yield, as each of the wipe's 32 steps does.
+void BM_WipePass(benchmark::State& state) {
+  Rig rig(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), state.range(3) != 0);
+  auto& s = kv::Saver();
+  kv::Saver().giScene = 1;
+  kv::PickAScene();
+  auto backdrop = kv::gdi::LoadPictureFile(s.gsPath + "\\Kravex2.BMP");
+  s.goBackdrop = s.goDirectDraw->CreateSurfaceFromPicture(backdrop);
+  int16_t y = 372;
+  for (auto _ : state) {
+    if (y > 0) {
+      const kv::scene::Rect band = kv::scene::WipeBand(y);
+      s.goBackBuffer->BltFast(0, 0, s.goBackBuffer, band.x, band.y, band.w, band.h,
+                              kv::dd::DDBLTFAST_WAIT);
+    }
+    const kv::scene::Strip strip = kv::scene::WipeStrip(y, 1.0f);
+    kv::scene::Copy(s.goBackBuffer, strip.to, s.goBackdrop, strip.from);
+    kv::UpdatePrimary();
+    kv::forms::DoEvents();
+    y = static_cast<int16_t>(y > 0 ? y - 12 : 372);
+  }
+  s.goBackdrop = nullptr;
+}
+
+void Sizes(benchmark::internal::Benchmark* b, int firstScene, int lastScene) {
+  b->ArgNames({"scene", "w", "h", "changes_only"});
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}})
+    for (int scene = firstScene; scene <= lastScene; ++scene)
+      for (int changesOnly : {1, 0}) b->Args({scene, w, h, changesOnly});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_FramePass)->Apply([](auto* b) { Sizes(b, 1, 5); });
+BENCHMARK(BM_WipePass)->Apply([](auto* b) { Sizes(b, 0, 0); });
 
 }  // namespace
 
