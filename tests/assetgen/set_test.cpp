@@ -201,7 +201,7 @@ TEST(InstallSet, ReadmeExplainsKeysSettingsAndPassword) {
   std::vector<uint8_t> b = test::ReadBytes(kSet + "/readme.wri");
   std::string text(b.begin(), b.end());
   for (const char* needle : {"Keypad minus", "Keypad plus", "Keypad star", "Set Password...",
-                             "Minutes Between Scene Changes", "Background Noises"})
+                             "Minutes Between Scene Changes", "Background Noises", "kravexsaver /c"})
     EXPECT_NE(text.find(needle), std::string::npos) << needle;
 }
 
