@@ -54,7 +54,7 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<int16_t> samples(raw.size() / 2);
-  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+  if (!samples.empty()) std::memcpy(samples.data(), raw.data(), samples.size() * 2);  // none yet: no copy
   return samples;
 }
 
