@@ -4,6 +4,8 @@
 #include "engine/frm_bitmap.h"
 #include "engine/frm_scrn_savr.h"
 #include "engine/procs.h"
+#include "engine/resource_pictures.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/document_opener.h"
 #include "platform/runtime/errors.h"
 #include "setup/frm_setup.h"
@@ -25,6 +27,11 @@ int Program::Run(const std::string& commandLine) {
   commandLine_ = commandLine;
   os::SetProgramMapper(os::DocumentOpenerMapper());
   rt::SetUnhandledReporter([](const rt::RuntimeError& e) { ReportUnhandledFailure(e.Number()); });
+  try {
+    forms::SetApplicationIcon(*ResourcePicture("icon.bmp"));
+  } catch (const rt::RuntimeError&) {
+    // Without its picture the windows keep the desktop's own icon.
+  }
   try {
     try {
       Main(commandLine);

@@ -71,6 +71,13 @@ class Backend {
 
   // Sound output for the control library; may be null (no device).
   virtual ds::AudioDevice* Audio() = 0;
+
+  // Windows are looked up by caption among the processes of one namespace:
+  // those on the same display. Empty: one namespace for all.
+  virtual std::string LockNamespace() const { return {}; }
+
+  // The program's icon, for every window shown from now on and those shown.
+  virtual void SetIcon(const gdi::Image& /*icon*/) {}
 };
 
 // SAVER_BACKEND=headless selects the headless backend; otherwise the real one.

@@ -47,6 +47,13 @@ std::string CaptionLocks::DefaultDirectory() {
   return PrivateDirectory(path) ? path : std::string();
 }
 
+std::string CaptionLocks::Directory() const {
+  std::string base = DefaultDirectory();
+  if (base.empty() || namespace_.empty()) return base;
+  std::string path = base + "/" + FileName(namespace_);
+  return PrivateDirectory(path) ? path : std::string();
+}
+
 void CaptionLocks::SetDirectoryForTesting(const std::string& dir) { DirectoryOverride() = dir; }
 
 std::string CaptionLocks::FileName(const std::string& caption) {
@@ -69,7 +76,7 @@ std::string CaptionLocks::FileName(const std::string& caption) {
 CaptionLocks::Entry& CaptionLocks::Open(const std::string& caption) {
   Entry& e = entries_[caption];
   if (e.fd < 0) {
-    std::string dir = DefaultDirectory();
+    std::string dir = Directory();
     if (!dir.empty()) {
       std::string path = dir + "/" + FileName(caption);
       e.fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -35,6 +35,12 @@ class CaptionLocks {
   static std::string DefaultDirectory();
   // Tests point the locks elsewhere (empty: back to the default).
   static void SetDirectoryForTesting(const std::string& dir);
+  // Captions are seen only among processes of the same namespace (one per
+  // display, one for headless runs): a subdirectory of the lock directory.
+  // Empty: the lock directory itself. Set before the first caption is held.
+  void SetNamespace(const std::string& name) { namespace_ = name; }
+  // Where this runtime's locks live; empty when it cannot be had.
+  std::string Directory() const;
   // The file name for a caption (hex of its bytes; long captions shortened
   // with a hash).
   static std::string FileName(const std::string& caption);
@@ -50,6 +56,7 @@ class CaptionLocks {
   void CloseIfUnused(const std::string& caption);
 
   std::map<std::string, Entry> entries_;
+  std::string namespace_;
 };
 
 }  // namespace kv::forms::detail

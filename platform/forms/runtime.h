@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gdi/image.h"
+
 namespace kv::backend {
 class Backend;
 }
@@ -58,5 +60,8 @@ ScreenObject& Screen();
 
 // Milliseconds of the backend's clock (32-bit, wraps).
 uint32_t Milliseconds();
+
+// The program's icon, carried by its windows (App.Icon's picture).
+void SetApplicationIcon(const gdi::Image& icon);
 
 }  // namespace kv::forms

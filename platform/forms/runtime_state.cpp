@@ -41,6 +41,7 @@ BusyGuard::~BusyGuard() {
 }
 
 RuntimeState::RuntimeState(backend::Backend* backend) : backend_(backend) {
+  locks.SetNamespace(backend_->LockNamespace());
   lastMs_ = backend_->Milliseconds();
   extendedMs_ = lastMs_;
 }
@@ -399,6 +400,8 @@ void DoEvents() { detail::Rt().DoEvents(); }
 Form* ActiveForm() { return detail::Rt().Active(); }
 
 uint32_t Milliseconds() { return detail::Rt().Backend().Milliseconds(); }
+
+void SetApplicationIcon(const gdi::Image& icon) { detail::Rt().Backend().SetIcon(icon); }
 
 float ScreenObject::Width() const {
   return static_cast<float>(detail::Rt().ScreenWidth() * kTwipsPerPixel);

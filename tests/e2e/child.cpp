@@ -19,7 +19,13 @@ bool Child::Start(const std::vector<std::string>& argv, const Environment& extra
   pid_ = ::fork();
   if (pid_ < 0) return false;
   if (pid_ == 0) {
-    for (const auto& [name, value] : extra) ::setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : extra) {
+      if (value.empty()) {
+        ::unsetenv(name.c_str());
+      } else {
+        ::setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
     if (stdoutFd >= 0) ::dup2(stdoutFd, 1);
     if (stderrFd >= 0) ::dup2(stderrFd, 2);
     for (int fd : keepFds) ::fcntl(fd, F_SETFD, 0);

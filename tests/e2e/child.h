@@ -11,6 +11,7 @@
 
 namespace kv::e2e {
 
+// Variables for a child; an empty value removes the variable.
 using Environment = std::map<std::string, std::string>;
 
 class Child {

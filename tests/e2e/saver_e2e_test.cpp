@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -24,7 +25,8 @@ namespace {
 // Deadlines for what a quiet machine shows within a few seconds: generous,
 // so that a loaded machine or a sanitizer build still gets there.
 constexpr int kAppearMs = 60000;
-// A close request during the start-up is answered once the splash is over.
+// A close request is answered within a second at every stage; the times
+// are printed, the deadline left generous.
 constexpr int kEndMs = 60000;
 constexpr int kHelperMs = 30000;
 constexpr int kPollMs = 200;
@@ -37,6 +39,11 @@ std::string TestName() {
     if (c == '/') c = '_';
   }
   return name;
+}
+
+long long ElapsedMs(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+      .count();
 }
 
 // Every pixel of the outermost rows and columns is black: the root's pattern is gone.
@@ -190,9 +197,66 @@ TEST_F(SaverRun, SigtermEndsAGrabbingSaverWithStatusZero) {
   EXPECT_TRUE(Covered(shot)) << Keep(shot, "covered.bmp");
   saver.Signal(SIGTERM);
   int status = 0;
+  const auto signalled = std::chrono::steady_clock::now();
   const bool ended = saver.Wait(kEndMs, &status);
+  std::printf("SIGTERM during the splash: ended after %lld ms\n", ElapsedMs(signalled));
   EXPECT_EQ(DescribeStatus(ended, status), "exited 0") << "see " << rig_.File("saver.log");
   EXPECT_EQ(Ask({KV_GRAB_PROBE}, display, said, &probe), 0) << "still grabbed after the end: " << probe;
+}
+
+// A window manager's close of the splash window closes the splash: the
+// start goes on to the first scene, and the saver still ends on SIGTERM.
+TEST_F(SaverRun, ClosingTheSplashWindowEndsOnlyTheSplash) {
+  std::string why;
+  if (!Open(1024, 768, "", &why)) GTEST_SKIP() << why;
+  const Environment display{{"DISPLAY", xvfb_.Display()}};
+  Child saver;
+  ASSERT_TRUE(rig_.Start(&saver, xvfb_.Display(), "/s", "saver.log"));
+  // The close button is pressed once the splash is there, over the middle.
+  ASSERT_TRUE(WaitFor(kAppearMs, [&] { return RunToEnd({KV_WM_CLOSE, "512", "384"}, display, 5000) == 0; }))
+      << "no splash window to close";
+  ASSERT_TRUE(WaitFor(kAppearMs, [&] { return RunToEnd({KV_WM_CLOSE, "512", "384", "--probe"}, display, 5000) == 1; }))
+      << "the splash stayed";
+  // Logo and wipe: the first scene fills the screen to its edges (the logo
+  // leaves them black), and the saver runs on.
+  gdi::Image shot;
+  EXPECT_TRUE(WaitForScreen(xvfb_.Display(), Shot(), kAppearMs, [](const gdi::Image& s) {
+    const Box drawn = NonBlack(s);
+    return drawn.x == 0 && drawn.y == 0 && drawn.w == s.width && drawn.h == s.height;
+  }, &shot)) << "no scene after the splash; last shot " << Keep(shot, "last.bmp");
+  EXPECT_TRUE(saver.Running());
+  saver.Signal(SIGTERM);
+  int status = 0;
+  const auto signalled = std::chrono::steady_clock::now();
+  const bool ended = saver.Wait(kEndMs, &status);
+  std::printf("SIGTERM after the splash was closed: ended after %lld ms\n", ElapsedMs(signalled));
+  EXPECT_EQ(DescribeStatus(ended, status), "exited 0") << "see " << rig_.File("saver.log");
+}
+
+// Without a display the program says so and ends at once; an invisible
+// video driver is taken only when asked for by name.
+TEST(NoDisplay, EndsWithStatusTwoUnlessAnInvisibleDriverIsNamed) {
+  SaverRig rig;
+  std::string fault;
+  ASSERT_TRUE(rig.Prepare(TestName(), "", &fault)) << fault;
+  Environment env = rig.Env();
+  env["DISPLAY"] = "";
+  env["WAYLAND_DISPLAY"] = "";
+  env["SDL_VIDEODRIVER"] = "";
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunToEnd({KV_SAVER_BINARY, "/s"}, env, 10000, rig.File("nodisplay.log")), 2);
+  std::printf("no display: exit after %lld ms\n", ElapsedMs(started));
+  std::ifstream log(rig.File("nodisplay.log"));
+  const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("cannot open the display"), std::string::npos) << said;
+
+  env["SDL_VIDEODRIVER"] = "offscreen";
+  Child saver;
+  ASSERT_TRUE(saver.Start({KV_SAVER_BINARY, "/s"}, env));
+  int status = 0;
+  EXPECT_FALSE(saver.Wait(3000, &status)) << DescribeStatus(true, status);
+  saver.Signal(SIGTERM);
+  EXPECT_EQ(DescribeStatus(saver.Wait(kEndMs, &status), status), "exited 0");
 }
 
 TEST_F(SaverRun, SecondSaverEndsAtOnceAndLeavesTheFirstRunning) {

@@ -4,6 +4,7 @@
 
 #include "engine/procs.h"
 #include "engine/reports.h"
+#include "engine/resource_pictures.h"
 #include "platform/forms/forms.h"
 #include "setup/frm_setup.h"
 #include "tests/engine/harness.h"
@@ -171,6 +172,17 @@ TEST(SettingsReaderTest, TooLargeValueInSettingsModeIsReportedAndEnds) {
   ASSERT_EQ(h.MessageTexts().size(), 1u);
   EXPECT_NE(h.MessageTexts()[0].find("Error Number: 6"), std::string::npos);
   EXPECT_EQ(h.Setting("Password"), "99999999999");  // nothing rewritten or lost
+}
+
+// Every mode's windows carry the program's icon.
+TEST(ModeTest, TheWindowsCarryTheProgramsIcon) {
+  Harness h;
+  h.Install();
+  EXPECT_EQ(h.Run("/p 1234"), 0);
+  const gdi::Picture icon = ResourcePicture("icon.bmp");
+  ASSERT_GT(icon->width, 0);
+  EXPECT_EQ(h.Backend().Icon().width, icon->width);
+  EXPECT_EQ(h.Backend().Icon().pixels, icon->pixels);
 }
 
 }  // namespace

@@ -213,6 +213,20 @@ TEST_F(CaptionTest, TwoProcessesLookingUpAtOnceGiveExactlyOneWinner) {
   forms::Init(&backend);
 }
 
+// A caption is seen only within its namespace (its display, or the headless
+// runs): a test run never keeps a saver on a real display from starting.
+TEST_F(CaptionTest, CaptionsAreSeenOnlyWithinTheirNamespace) {
+  forms::detail::CaptionLocks display0, otherDisplay, headless, sameDisplay;
+  display0.SetNamespace("x11 :0");
+  otherDisplay.SetNamespace("x11 :1");
+  headless.SetNamespace("headless");
+  sameDisplay.SetNamespace("x11 :0");
+  display0.Hold("DLW Test Window");
+  EXPECT_FALSE(otherDisplay.HeldElsewhere("DLW Test Window"));
+  EXPECT_FALSE(headless.HeldElsewhere("DLW Test Window"));
+  EXPECT_TRUE(sameDisplay.HeldElsewhere("DLW Test Window"));
+}
+
 TEST_F(CaptionTest, LockFileNamesAreHexNeverTheCaption) {
   EXPECT_EQ(forms::detail::CaptionLocks::FileName("Ab/"), "41622f");
   std::string longCaption(300, 'x');

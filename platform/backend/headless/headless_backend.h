@@ -83,6 +83,9 @@ class HeadlessBackend final : public Backend {
   void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
   void SetInputGrab(bool grab) override { inputGrabbed_ = grab; }
   ds::AudioDevice* Audio() override { return &audio_; }
+  // Test runs never see the windows of a saver on a real display, nor it theirs.
+  std::string LockNamespace() const override { return "headless"; }
+  void SetIcon(const gdi::Image& icon) override { icon_ = icon; }
 
   // --- driving a run -------------------------------------------------------
   // Queues the script's events; with errors nothing is queued.
@@ -120,6 +123,8 @@ class HeadlessBackend final : public Backend {
   bool InputGrabbed() const { return inputGrabbed_; }
   size_t PendingInput() const { return inputs_.size() + typed_.size(); }
   int ShotsWritten() const { return shotsWritten_; }
+  // The program's icon as set; empty (0 x 0) before.
+  const gdi::Image& Icon() const { return icon_; }
 
  private:
   using Key = std::pair<uint64_t, uint64_t>;  // time, order of queueing
@@ -161,6 +166,7 @@ class HeadlessBackend final : public Backend {
   HeadlessAudio audio_;
   std::unique_ptr<PresentModel> presented_;
   std::function<void(bool)> onPresent_;
+  gdi::Image icon_;
 };
 
 // "msgbox <style> <title>: <text>", carriage returns and line feeds shown

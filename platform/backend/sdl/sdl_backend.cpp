@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <deque>
 
 #include "platform/backend/sdl/input_grab.h"
@@ -13,6 +15,14 @@
 
 namespace kv::backend {
 namespace {
+
+std::string DisplayNamespace() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver != nullptr ? driver : "";
+  const char* variable = name == "wayland" ? "WAYLAND_DISPLAY" : name == "x11" ? "DISPLAY" : nullptr;
+  const char* value = variable != nullptr ? std::getenv(variable) : nullptr;
+  return LockNamespaceOf(name, value != nullptr ? value : "");
+}
 
 class SdlBackend final : public Backend {
  public:
@@ -38,6 +48,8 @@ class SdlBackend final : public Backend {
   void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
   void SetInputGrab(bool grab) override;
   ds::AudioDevice* Audio() override { return &audio_; }
+  std::string LockNamespace() const override { return lockNamespace_; }
+  void SetIcon(const gdi::Image& icon) override { windows_.SetIcon(icon); }
 
  private:
   // Handles what is no input (expose); true with *out when it is input.
@@ -58,6 +70,7 @@ class SdlBackend final : public Backend {
   InputGrab grab_;
   bool grabWanted_ = false;
   SdlAudio audio_;
+  std::string lockNamespace_ = DisplayNamespace();
 };
 
 SdlBackend::SdlBackend(int width, int height)
@@ -142,6 +155,38 @@ void SdlBackend::UpdateGrab() {
   grab_.To(target);
 }
 
+[[noreturn]] void NoDisplay(const std::string& why) {
+  std::fprintf(stderr, "backend: cannot open the display: %s\n", why.c_str());
+  std::fputs("backend: SAVER_BACKEND=headless runs without one\n", stderr);
+  throw rt::ProgramEnd{2};
+}
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+// SDL_VIDEODRIVER names the drivers to try, separated by commas.
+bool DriverAskedFor(const std::string& driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked == nullptr) return false;
+  const std::string list = asked;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool Invisible(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// A display to open: an X or Wayland one, or a driver asked for by name
+// (a console's, or an invisible one for tests).
+bool DisplayNamed() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
+
 bool DesktopSize(int* width, int* height) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
@@ -158,6 +203,15 @@ bool DesktopSize(int* width, int* height) {
 
 }  // namespace
 
+std::string LockNamespaceOf(const std::string& driver, std::string display) {
+  if (driver == "x11") {
+    const size_t colon = display.rfind(':');
+    const size_t dot = colon == std::string::npos ? colon : display.find('.', colon);
+    if (dot != std::string::npos) display.erase(dot);
+  }
+  return driver + " " + display;
+}
+
 std::unique_ptr<Backend> CreateSdlBackend() {
   // The software surface path; the accelerated one presents through a CPU
   // OpenGL renderer when there is no GPU, at many times the cost.
@@ -167,10 +221,14 @@ std::unique_ptr<Backend> CreateSdlBackend() {
   // Closing a window is the program's decision, not SDL's.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "backend: cannot open the display: %s\n", SDL_GetError());
-    std::fputs("backend: SAVER_BACKEND=headless runs without one\n", stderr);
-    throw rt::ProgramEnd{2};
+  if (!DisplayNamed()) NoDisplay("no display is set (DISPLAY and WAYLAND_DISPLAY are empty)");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) NoDisplay(SDL_GetError());
+  // SDL falls back to drivers that show nothing; a saver nobody can see
+  // would hold the single-instance lock for nothing.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && Invisible(driver) &&
+                                                        !DriverAskedFor(driver)) {
+    SDL_Quit();
+    NoDisplay(std::string("only the invisible video driver '") + driver + "' is available");
   }
   int width = 0, height = 0;
   if (!DesktopSize(&width, &height)) {

@@ -76,6 +76,19 @@ bool CopyRect(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* rect) {
 
 WindowStack::~WindowStack() {
   for (Shown& s : windows_) SDL_DestroyWindow(s.window);
+  if (iconSurface_ != nullptr) SDL_FreeSurface(iconSurface_);
+}
+
+void WindowStack::SetIcon(const gdi::Image& icon) {
+  if (iconSurface_ != nullptr) SDL_FreeSurface(iconSurface_);
+  iconSurface_ = nullptr;
+  icon_ = icon;
+  if (icon_.width <= 0 || icon_.height <= 0) return;
+  // The image's pixels are 0x00RRGGBB: opaque once the top byte is ignored.
+  iconSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(icon_.Row(0), icon_.width, icon_.height, 32,
+                                                    icon_.width * 4, SDL_PIXELFORMAT_RGB888);
+  if (iconSurface_ == nullptr) return;
+  for (Shown& s : windows_) SDL_SetWindowIcon(s.window, iconSurface_);
 }
 
 WindowStack::Shown* WindowStack::Find(int32_t hwnd) {
@@ -105,6 +118,7 @@ bool WindowStack::Create(const WindowView& view, int screenW, int screenH, Shown
     return false;
   }
   out->id = SDL_GetWindowID(out->window);
+  if (iconSurface_ != nullptr) SDL_SetWindowIcon(out->window, iconSurface_);
   out->whole = true;
   return true;
 }

@@ -34,6 +34,9 @@ class WindowStack {
   // The window's contents were lost (expose, new surface): shown whole again.
   void Exposed(uint32_t windowId);
 
+  // The icon of every window, those shown and those to come.
+  void SetIcon(const gdi::Image& icon);
+
   bool Place(uint32_t windowId, WindowPlace* place) const;
   SDL_Window* Fullscreen() const;
   SDL_Window* WindowOf(int32_t hwnd) const;
@@ -60,6 +63,8 @@ class WindowStack {
   void PresentOne(Shown* shown);
 
   std::vector<Shown> windows_;  // topmost first
+  gdi::Image icon_;
+  SDL_Surface* iconSurface_ = nullptr;  // over icon_'s pixels
   int32_t focus_ = 0;
   bool createFailed_ = false;
 };
