@@ -49,7 +49,9 @@ class SettingsStore {
   static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
   // How long a writer waits for another's turn before it gives up with 75.
-  static constexpr std::chrono::seconds kLockWait{10};
+  // A dead writer's lock goes with its process; only a live one that has
+  // stopped keeps it. A loaded machine may starve a live one for seconds.
+  static constexpr std::chrono::seconds kLockWait{60};
   // A read of a file changed less than this before is not reused: the
   // file's time stamps may be coarser (whole seconds on some file systems).
   static constexpr std::chrono::seconds kSettleTime{3};
