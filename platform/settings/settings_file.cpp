@@ -90,21 +90,25 @@ SettingsFile SettingsFile::Parse(std::string_view bytes) {
     const size_t end = lineEnds.Next(pos);
     Line line = ParseLine(bytes.substr(pos, end - pos), section);
     if (end < bytes.size() && bytes[end] == '\n') {
-      line.end = "\n";
+      KV_GCC12_RESTRICT_FALSE_ALARM(line.end = "\n";)
       ++ends[0];
     } else if (end + 1 < bytes.size() && bytes[end + 1] == '\n') {
-      line.end = "\r\n";
+      KV_GCC12_RESTRICT_FALSE_ALARM(line.end = "\r\n";)
       ++ends[1];
     } else if (end < bytes.size()) {
-      line.end = "\r";
+      KV_GCC12_RESTRICT_FALSE_ALARM(line.end = "\r";)
       ++ends[2];
     }
     if (line.kind == Kind::Header) section = line.name;
     pos = end + line.end.size();
     file.lines_.push_back(std::move(line));
   }
-  if (ends[1] > ends[0] && ends[1] >= ends[2]) file.lineEnd_ = "\r\n";
-  if (ends[2] > ends[0] && ends[2] > ends[1]) file.lineEnd_ = "\r";
+  if (ends[1] > ends[0] && ends[1] >= ends[2]) {
+    KV_GCC12_RESTRICT_FALSE_ALARM(file.lineEnd_ = "\r\n";)
+  }
+  if (ends[2] > ends[0] && ends[2] > ends[1]) {
+    KV_GCC12_RESTRICT_FALSE_ALARM(file.lineEnd_ = "\r";)
+  }
   return file;
 }
 

@@ -130,6 +130,12 @@ void RemoveStaleTemps(const fs::path& target) {
   }
 }
 
+fs::path LockPathFor(const fs::path& target) {
+  std::string name;
+  KV_GCC12_RESTRICT_FALSE_ALARM(name = "." + target.filename().string() + ".lock";)
+  return target.parent_path() / name;
+}
+
 // An advisory lock on a file beside the settings file, held while one
 // writer reads, changes and replaces it, so that concurrent writers each
 // see the other's keys. Readers never take it: the rename keeps every read
@@ -137,7 +143,7 @@ void RemoveStaleTemps(const fs::path& target) {
 class UpdateLock {
  public:
   explicit UpdateLock(const fs::path& target)
-      : fd_(::open((target.parent_path() / ("." + target.filename().string() + ".lock")).c_str(),
+      : fd_(::open(LockPathFor(target).c_str(),
                    O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666)) {
     struct stat info {};
     if (fd_.get() < 0 || ::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
