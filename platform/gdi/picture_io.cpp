@@ -14,6 +14,7 @@
 #include "platform/gdi/bmp_header.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/unique_fd.h"
 
 namespace kv::gdi {
 namespace {
@@ -60,24 +61,10 @@ namespace {
 // pixel rows.
 constexpr uint64_t kMaxPictureFileBytes = 4 * static_cast<uint64_t>(kMaxPicturePixels) + (64 << 10);
 
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Only a regular file of a picture's size is read: opening a FIFO must not
 // wait for a writer, and a device such as /dev/zero never ends.
 std::vector<uint8_t> ReadPictureBytes(const std::string& path) {
-  FileHandle fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  rt::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) rt::Raise(rt::kErrFileNotFound);
     rt::Raise(rt::kErrInvalidPicture);

@@ -19,6 +19,7 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/false_alarms.h"
+#include "platform/runtime/unique_fd.h"
 #include "platform/settings/settings_file.h"
 
 namespace kv::settings {
@@ -34,31 +35,10 @@ struct FileRead {
   struct stat info {};
 };
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports whether the close (the last chance to see a
-  // write error) succeeded.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 FileRead ReadWhole(const fs::path& path) {
   FileRead result;
   // Without blocking: a FIFO in the file's place must not wait for a writer.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  rt::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
     if (errno == ENOENT) result.status = ReadStatus::Missing;
     return result;
@@ -164,7 +144,7 @@ class UpdateLock {
   }
 
  private:
-  Fd fd_;  // closing it releases the lock
+  rt::UniqueFd fd_;  // closing it releases the lock
 };
 
 // What identifies one version of a file on disk.
@@ -240,7 +220,7 @@ std::shared_ptr<const SettingsFile> ReadParsed(const fs::path& path) {
 
 // Best effort: makes the rename itself durable.
 void SyncDir(const fs::path& dir) {
-  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  rt::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 
@@ -301,7 +281,7 @@ void SettingsStore::Save(const std::string& app, const std::string& section, con
   if (text.size() > kMaxFileBytes) rt::Raise(rt::kErrPathFileAccess);
 
   const fs::path temp = TempPathFor(target);
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  rt::UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) rt::Raise(rt::kErrPathFileAccess);
   bool ok = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
   if (ok && old.status == ReadStatus::Ok) ok = ::fchmod(fd.get(), old.info.st_mode & 07777) == 0;
