@@ -1,5 +1,7 @@
 #include "platform/backend/headless/script.h"
 
+#include "platform/runtime/code_page.h"
+
 #include <limits>
 
 namespace kv::backend {
@@ -117,19 +119,8 @@ std::string ParseKeyUp(Cursor& c, uint64_t ms, Events* out) { return ParseKeys(c
 
 // Length of the UTF-8 sequence at text[i], 0 when it is malformed.
 size_t Utf8Length(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned lead = byte(i);
-  if (lead < 0x80) return 1;
-  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || i + length > text.size()) return 0;
-  uint32_t cp = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
+  size_t pos = i;
+  return kv::rt::NextChar(text, pos) ? pos - i : 0;
 }
 
 // Empty when text is printable UTF-8 (tabs allowed), else what is wrong.
