@@ -8,7 +8,8 @@
 #   seconds  length of the measured window (default 60)
 #   hack     names under /usr/libexec/xscreensaver (default: popsquares deco)
 # Env:
-#   BUILD    build directory of the saver (default build)
+#   BUILD    build directory of the saver (default build); several, separated
+#            by blanks, run side by side (before and after a change, same run)
 #   SIZE     screen size (default 1920x1080)
 #   PHASE    what of the saver is measured (default loop):
 #              loop     the frame loop of the first scene, past logo and splash
@@ -17,6 +18,8 @@
 #   SCENE    the first scene, 1 to 5 (default: the saver's own choice)
 #   WARMUP   seconds before the window opens (default by PHASE: 22, 2.5, 22)
 #   REPEAT   whole runs one after another (default 1); medians are reported
+#   DISPLAY_FIRST  first X display number to use, one more for each program
+#            (default: Xvfb picks free ones)
 # The machine may be shared: repeat and read the medians.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +27,7 @@ seconds=${1:-60}
 shift || true
 hacks=("$@")
 [ ${#hacks[@]} -gt 0 ] || hacks=(popsquares deco)
-build=${BUILD:-build}
+read -r -a builds <<<"${BUILD:-build}"
 size=${SIZE:-1920x1080}
 phase=${PHASE:-loop}
 repeat=${REPEAT:-1}
@@ -49,14 +52,24 @@ stop_all() {
 }
 trap 'stop_all; rm -rf "$work"' EXIT
 
+next_display=${DISPLAY_FIRST:-}
 start_xvfb() {  # $1: name; sets $display
   local fifo=$work/$1.fd
   : >"$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
-  pids+=($!)
-  echo $! >"$work/$1.xvfb"
-  for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.1; done
-  display=":$(head -n1 "$fifo")"
+  if [ -n "$next_display" ]; then
+    Xvfb ":$next_display" -screen 0 "${size}x24" -nolisten tcp -noreset 2>/dev/null &
+    pids+=($!)
+    echo $! >"$work/$1.xvfb"
+    display=":$next_display"
+    next_display=$((next_display + 1))
+    for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+  else
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+    pids+=($!)
+    echo $! >"$work/$1.xvfb"
+    for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.1; done
+    display=":$(head -n1 "$fifo")"
+  fi
   echo "$display" >"$work/$1.display"
 }
 
@@ -77,22 +90,30 @@ record_child() {  # $1: pid of /usr/bin/time, $2: name; the program it started
 
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-"$build/kravexsaver-install" "$work/set" >/dev/null
+"${builds[0]}/kravexsaver-install" "$work/set" >/dev/null
 if [ -n "${SCENE:-}" ]; then
   ini=$(find "$XDG_CONFIG_HOME" -name '*.ini' | head -n1)
   printf 'FirstScene=%s\n' "$SCENE" >>"$ini"
 fi
 
-names=(kravexsaver "${hacks[@]}")
+savers=()
+for b in "${builds[@]}"; do
+  [ -x "$b/kravexsaver" ] || { echo "no $b/kravexsaver" >&2; exit 1; }
+  if [ ${#builds[@]} -eq 1 ]; then savers+=(kravexsaver); else savers+=("saver:$(basename "$b")"); fi
+done
+names=("${savers[@]}" "${hacks[@]}")
 # One run: every program on its own Xvfb; appends "run name cpu% x% rssKB" to $work/results.
 run_once() {
-  local run=$1
-  start_xvfb kravexsaver
-  DISPLAY=$display SAVER_BACKEND=sdl SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-    /usr/bin/time -v -o "$work/kravexsaver.time" "$build/kravexsaver" /s &
-  local t=$!
-  pids+=($t)
-  record_child "$t" kravexsaver
+  local run=$1 t i
+  next_display=${DISPLAY_FIRST:-}
+  for i in "${!builds[@]}"; do
+    start_xvfb "${savers[$i]}"
+    DISPLAY=$display SAVER_BACKEND=sdl SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+      /usr/bin/time -v -o "$work/${savers[$i]}.time" "${builds[$i]}/kravexsaver" /s &
+    t=$!
+    pids+=($t)
+    record_child "$t" "${savers[$i]}"
+  done
   for h in "${hacks[@]}"; do
     start_xvfb "$h"
     DISPLAY=$display /usr/bin/time -v -o "$work/$h.time" "$hackdir/$h" -root &
@@ -104,7 +125,10 @@ run_once() {
   local presser=
   if [ "$phase" = changes ]; then
     # A change takes 2 s of logo and 1.6 s of wipe; a star during one is ignored.
-    (while :; do DISPLAY=$(cat "$work/kravexsaver.display") xdotool key KP_Multiply 2>/dev/null || true; sleep 4; done) &
+    (while :; do
+      for n in "${savers[@]}"; do DISPLAY=$(cat "$work/$n.display") xdotool key KP_Multiply 2>/dev/null || true; done
+      sleep 4
+    done) &
     presser=$!
   fi
   declare -A before xbefore
@@ -138,8 +162,8 @@ echo "phase $phase at $size: warming up ${warmup}s, then ${seconds}s measured; $
 : >"$work/results"
 for run in $(seq "$repeat"); do
   run_once "$run"
-  printf '%-4s %-14s %12s %14s %12s %12s\n' run program "its CPU %" "its X server %" together "peak RSS MB"
-  awk -v r="$run" '$1 == r {printf "%-4s %-14s %12.2f %14.2f %12.2f %12.1f\n", $1, $2, $3, $4, $3 + $4, $5 / 1024}' \
+  printf '%-4s %-20s %12s %14s %12s %12s\n' run program "its CPU %" "its X server %" together "peak RSS MB"
+  awk -v r="$run" '$1 == r {printf "%-4s %-20s %12.2f %14.2f %12.2f %12.1f\n", $1, $2, $3, $4, $3 + $4, $5 / 1024}' \
     "$work/results"
 done
 
@@ -147,7 +171,7 @@ median() {  # stdin: numbers; prints their median
   sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 echo "-- medians of $repeat run(s)"
-printf '%-14s %12s %14s %12s %12s\n' program "its CPU %" "its X server %" together "peak RSS MB"
+printf '%-20s %12s %14s %12s %12s\n' program "its CPU %" "its X server %" together "peak RSS MB"
 declare -A together
 for n in "${names[@]}"; do
   c=$(awk -v n="$n" '$2 == n {print $3}' "$work/results" | median)
@@ -155,7 +179,7 @@ for n in "${names[@]}"; do
   t=$(awk -v n="$n" '$2 == n {print $3 + $4}' "$work/results" | median)
   m=$(awk -v n="$n" '$2 == n {print $5 / 1024}' "$work/results" | median)
   together[$n]=$t
-  printf '%-14s %12.2f %14.2f %12.2f %12.1f\n' "$n" "$c" "$x" "$t" "$m"
+  printf '%-20s %12.2f %14.2f %12.2f %12.1f\n' "$n" "$c" "$x" "$t" "$m"
 done
 cheapest=
 for h in "${hacks[@]}"; do
@@ -163,6 +187,8 @@ for h in "${hacks[@]}"; do
     cheapest=$h
   fi
 done
-awk -v a="${together[kravexsaver]}" -v b="${together[$cheapest]}" -v n="$cheapest" \
-  'BEGIN{ if (b > 0) printf "saver with its X server / %s with its X server (the cheaper) = %.3f\n", n, a / b;
-          else printf "%s used no CPU\n", n }'
+for n in "${savers[@]}"; do
+  awk -v a="${together[$n]}" -v b="${together[$cheapest]}" -v n="$cheapest" -v s="$n" \
+    'BEGIN{ if (b > 0) printf "%s with its X server / %s with its X server (the cheaper) = %.3f\n", s, n, a / b;
+            else printf "%s used no CPU\n", n }'
+done
