@@ -7,6 +7,7 @@
 #include <string>
 #include <deque>
 
+#include "platform/backend/sdl/event_wait.h"
 #include "platform/backend/sdl/input_grab.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_input.h"
@@ -67,6 +68,7 @@ class SdlBackend final : public Backend {
   WindowStack windows_;
   InputTranslator input_;
   std::deque<InputEvent> pending_;
+  EventWait wait_;
   InputGrab grab_;
   bool grabWanted_ = false;
   SdlAudio audio_;
@@ -118,7 +120,7 @@ void SdlBackend::WaitForInput(uint32_t maxMs) {
   uint32_t waited = 0;
   while (waited < maxMs) {
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, static_cast<int>(maxMs - waited))) return;
+    if (!wait_.Next(maxMs - waited, windows_.Any(), &e)) return;
     InputEvent input;
     if (Take(e, &input)) {
       pending_.push_back(std::move(input));

@@ -41,6 +41,8 @@ class WindowStack {
   SDL_Window* Fullscreen() const;
   SDL_Window* WindowOf(int32_t hwnd) const;
   SDL_Window* Focused() const;
+  // One of the windows shown, or null.
+  SDL_Window* Any() const { return windows_.empty() ? nullptr : windows_.back().window; }
 
  private:
   struct Shown {

@@ -1,0 +1,117 @@
+// The real backend's wait for input on a private X display: it wakes for
+// keys and for SIGTERM, and it never has SDL post its wake-up messages to a
+// window, which could be one the program destroys the next moment.
+
+#include <gtest/gtest.h>
+// After the test framework: X's headers define names such as None.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/gdi/image.h"
+#include "tests/e2e/child.h"
+#include "tests/e2e/xvfb.h"
+
+namespace kv::backend {
+namespace {
+
+constexpr uint32_t kWaitMs = 20000;
+constexpr int kToolMs = 10000;
+constexpr int kLateMs = 300;  // long enough for the wait to be asleep
+
+class SdlWait : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!e2e::OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    if (!xvfb_.Start(320, 240, &why)) GTEST_SKIP() << why;
+    ::setenv("DISPLAY", xvfb_.Display().c_str(), 1);
+    ::unsetenv("SDL_VIDEODRIVER");
+    backend_ = CreateSdlBackend();
+    WindowView view;
+    view.hwnd = 7;
+    view.image = &image_;
+    view.caption = "wait test";
+    backend_->SetWindows({view}, 7);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
+    wakeupAtom_ = XInternAtom(info.info.x11.display, "_SDL_WAKEUP", False);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(&SdlWait::Watch, this);
+    watching_ = true;
+  }
+  void TearDown() override {
+    if (watching_) SDL_DelEventWatch(&SdlWait::Watch, this);
+    backend_.reset();
+  }
+
+  static int Watch(void* self, SDL_Event* event) {
+    auto* test = static_cast<SdlWait*>(self);
+    if (event->type == SDL_SYSWMEVENT && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+      const XEvent& x = event->syswm.msg->msg.x11.event;
+      if (x.type == ClientMessage && x.xclient.message_type == test->wakeupAtom_) ++test->wakeups_;
+    }
+    return 0;
+  }
+
+  // Waits for input that comes late, from another thread once the wait
+  // sleeps; false when the wait ended without any.
+  bool WaitWhile(const std::function<void()>& late, InputEvent* event) {
+    std::thread later([&] {
+      ::usleep(kLateMs * 1000);
+      late();
+    });
+    backend_->WaitForInput(kWaitMs);
+    later.join();
+    return backend_->PollInput(event);
+  }
+  int Key(const char* name) const {
+    return e2e::RunToEnd({"xdotool", "key", name}, {{"DISPLAY", xvfb_.Display()}}, kToolMs);
+  }
+
+  e2e::Xvfb xvfb_;
+  gdi::Image image_{64, 48, 0x204060};
+  std::unique_ptr<Backend> backend_;
+  Atom wakeupAtom_ = 0;
+  bool watching_ = false;
+  std::atomic<int> wakeups_{0};
+};
+
+TEST_F(SdlWait, KeysWakeItWithoutWakeUpMessages) {
+  for (int round = 0; round < 3; ++round) {
+    InputEvent event;
+    ASSERT_TRUE(WaitWhile([&] { EXPECT_EQ(Key("a"), 0); }, &event)) << "round " << round;
+    EXPECT_EQ(event.kind, InputEvent::Kind::KeyDown) << "round " << round;
+    EXPECT_EQ(event.vk, 'A');
+    // The key's release, and its character, before the next round.
+    const uint32_t start = backend_->Milliseconds();
+    while (event.kind != InputEvent::Kind::KeyUp && backend_->Milliseconds() - start < kWaitMs) {
+      backend_->WaitForInput(kWaitMs);
+      if (!backend_->PollInput(&event)) event = InputEvent{};
+    }
+    ASSERT_EQ(event.kind, InputEvent::Kind::KeyUp) << "round " << round;
+  }
+  EXPECT_EQ(wakeups_.load(), 0) << "SDL posted wake-up messages to the program's window";
+}
+
+TEST_F(SdlWait, SigtermWakesItAsACloseRequest) {
+  InputEvent event;
+  ASSERT_TRUE(WaitWhile([] { ::kill(::getpid(), SIGTERM); }, &event));
+  EXPECT_EQ(event.kind, InputEvent::Kind::Close);
+  EXPECT_EQ(event.window, 0);
+}
+
+}  // namespace
+}  // namespace kv::backend
