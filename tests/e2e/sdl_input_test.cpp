@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "platform/backend/sdl/sdl_input.h"
@@ -75,9 +77,9 @@ TEST(SdlKeys, VirtualKeyCodes) {
       {SDL_SCANCODE_CALCULATOR, SDLK_CALCULATOR, KMOD_NONE, 0xB7},
       {SDL_SCANCODE_UNKNOWN, SDLK_VOLUMEUP, KMOD_NONE, 0xAF},
       {SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, KMOD_NONE, 0xE2},
-      // Any other key: the code the OS gives a key without one.
-      {SDL_SCANCODE_BRIGHTNESSUP, SDLK_BRIGHTNESSUP, KMOD_NONE, 0xFF},
-      {SDL_SCANCODE_EJECT, SDLK_EJECT, KMOD_NONE, 0xFF},
+      {SDL_SCANCODE_SEPARATOR, SDLK_SEPARATOR, KMOD_NONE, 0x6C},
+      {SDL_SCANCODE_CRSEL, SDLK_CRSEL, KMOD_NONE, 0xF7},
+      // A key SDL cannot place: the code the OS gives a key it cannot tell.
       {SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_NONE, 0xFF},
   };
   for (const KeyCase& c : cases) {
@@ -87,6 +89,46 @@ TEST(SdlKeys, VirtualKeyCodes) {
     key.mod = c.mod;
     EXPECT_EQ(VirtualKey(key), c.vk) << SDL_GetScancodeName(c.scan) << " mod " << c.mod;
   }
+}
+
+int CodeOf(SDL_Scancode scan, SDL_Keycode sym, uint16_t mod = KMOD_NONE) {
+  SDL_Keysym key{};
+  key.scancode = scan;
+  key.sym = sym;
+  key.mod = mod;
+  return VirtualKey(key);
+}
+
+// Keys outside the OS's set (brightness, eject, power, the keypad's
+// parentheses, undo ...) each get a code of their own: never one a key of the
+// set has, the same whatever the layout names on the key, and found also
+// when only the key's name tells which it is.
+TEST(SdlKeys, KeysWithoutACodeGetOnesOfTheirOwn) {
+  std::map<int, SDL_Scancode> owner;
+  for (int s = 1; s < SDL_NUM_SCANCODES; ++s) {
+    const auto scan = static_cast<SDL_Scancode>(s);
+    const int vk = CodeOf(scan, SDL_SCANCODE_TO_KEYCODE(scan));
+    ASSERT_NE(vk, 0) << SDL_GetScancodeName(scan);
+    if (vk > 0xFF) {
+      const auto [it, fresh] = owner.emplace(vk, scan);
+      EXPECT_TRUE(fresh) << SDL_GetScancodeName(scan) << " and " << SDL_GetScancodeName(it->second)
+                         << " share " << vk;
+    }
+  }
+  const std::vector<SDL_Scancode> unlisted{SDL_SCANCODE_BRIGHTNESSUP, SDL_SCANCODE_BRIGHTNESSDOWN,
+                                           SDL_SCANCODE_EJECT,        SDL_SCANCODE_POWER,
+                                           SDL_SCANCODE_KP_LEFTPAREN, SDL_SCANCODE_UNDO,
+                                           SDL_SCANCODE_KBDILLUMUP,   SDL_SCANCODE_AUDIOREWIND};
+  std::set<int> codes;
+  for (SDL_Scancode scan : unlisted) {
+    const int vk = CodeOf(scan, SDL_SCANCODE_TO_KEYCODE(scan));
+    codes.insert(vk);
+    EXPECT_GT(vk, 0xFF) << SDL_GetScancodeName(scan) << ": a code of the OS's own set";
+    EXPECT_EQ(CodeOf(scan, SDLK_UNKNOWN, KMOD_NUM | KMOD_SHIFT), vk) << SDL_GetScancodeName(scan);
+    EXPECT_EQ(CodeOf(SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_TO_KEYCODE(scan)), vk)
+        << SDL_GetScancodeName(scan) << " by its name only";
+  }
+  EXPECT_EQ(codes.size(), unlisted.size()) << "two keys share a code";
 }
 
 // Two windows: hwnd 7 at (100, 50) and hwnd 9 at the screen's origin.

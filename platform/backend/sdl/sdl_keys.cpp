@@ -81,6 +81,8 @@ constexpr std::array kSpecial{
     ScanCode{SDL_SCANCODE_INTERNATIONAL2, 0x15}, ScanCode{SDL_SCANCODE_INTERNATIONAL3, 220},
     ScanCode{SDL_SCANCODE_INTERNATIONAL4, 0x1C}, ScanCode{SDL_SCANCODE_INTERNATIONAL5, 0x1D},
     ScanCode{SDL_SCANCODE_LANG1, 0x15},        ScanCode{SDL_SCANCODE_LANG2, 0x19},
+    ScanCode{SDL_SCANCODE_SEPARATOR, 0x6C},    ScanCode{SDL_SCANCODE_CRSEL, 0xF7},
+    ScanCode{SDL_SCANCODE_EXSEL, 0xF8},
 };
 
 // Punctuation keys by their place on the keyboard (a US keyboard's characters).
@@ -93,8 +95,12 @@ constexpr std::array kPunctuationPlaces{
     ScanCode{SDL_SCANCODE_RIGHTBRACKET, 221}, ScanCode{SDL_SCANCODE_APOSTROPHE, 222},
 };
 
-// The code the OS gives a key that has no code of its own.
-constexpr int kNoCodeOfItsOwn = 0xFF;
+// A key outside the OS's set gets a code of its own above the set's byte
+// range, by its place on the keyboard: no two such keys share one, and none
+// is taken for a key of the set.
+constexpr int kPlaceCodeBase = 0x100;
+// What the OS gives a key it cannot tell apart from others.
+constexpr int kUnknownKey = 0xFF;
 
 template <class Table>
 int Find(const Table& table, SDL_Scancode scan) {
@@ -134,7 +140,11 @@ int VirtualKey(const SDL_Keysym& key) {
     return '1' + (key.scancode - SDL_SCANCODE_1);
   if (key.scancode == SDL_SCANCODE_0) return '0';
   if (int vk = Find(kPunctuationPlaces, key.scancode)) return vk;
-  return kNoCodeOfItsOwn;
+  if (key.scancode > SDL_SCANCODE_UNKNOWN && key.scancode < SDL_NUM_SCANCODES)
+    return kPlaceCodeBase + key.scancode;
+  if ((key.sym & SDLK_SCANCODE_MASK) != 0 && (key.sym & ~SDLK_SCANCODE_MASK) < SDL_NUM_SCANCODES)
+    return kPlaceCodeBase + (key.sym & ~SDLK_SCANCODE_MASK);
+  return kUnknownKey;
 }
 
 }  // namespace kv::backend
