@@ -304,11 +304,20 @@ void RuntimeState::RouteMouse(const backend::InputEvent& e) {
   }
 }
 
+Form* RuntimeState::CloseTarget(int32_t hwnd) const {
+  if (Form* f = FindByHwnd(hwnd)) return f;
+  if (Form* f = FullscreenForm()) return f;
+  return active_ != nullptr && active_->Visible() ? active_ : nullptr;
+}
+
 void RuntimeState::RouteClose(int32_t hwnd) {
-  Form* f = FindByHwnd(hwnd);
-  if (f == nullptr) f = FullscreenForm();
-  if (f == nullptr) f = active_;
-  if (f == nullptr) return;
+  Form* f = CloseTarget(hwnd);
+  if (f == nullptr) {
+    // Nothing shown yet (the settings are still being read): the session's
+    // request is not lost, it waits for the first window.
+    if (hwnd == 0) closeKept_ = true;
+    return;
+  }
   BusyGuard guard(f);
   Access::UnloadWith(*f, kUnloadControlMenu);
 }

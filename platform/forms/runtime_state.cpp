@@ -240,6 +240,11 @@ void RuntimeState::Dispatch(Form* form, const std::function<void()>& handler) {
 
 void RuntimeState::DoEvents() {
   Present();
+  if (closeKept_ && CloseTarget(0) != nullptr) {
+    closeKept_ = false;
+    RouteClose(0);
+    Collect();
+  }
   backend::InputEvent event;
   while (backend_->PollInput(&event)) {
     RouteInput(event);

@@ -107,6 +107,7 @@ class RuntimeState : public dd::ScreenTarget {
   void RouteText(const std::string& text);
   void RouteMouse(const backend::InputEvent& event);
   void RouteClose(int32_t hwnd);
+  Form* CloseTarget(int32_t hwnd) const;
   Form* KeyTarget() const;
   TextBox* TextTarget(Form** form) const;
   Form* WindowAt(int x, int y) const;
@@ -130,6 +131,9 @@ class RuntimeState : public dd::ScreenTarget {
     int32_t hwnd = 0;
     Control* focus = nullptr;
   } keyText_;
+  // The session asked the program to close before any window could take
+  // the request; the first yield with a window on the screen delivers it.
+  bool closeKept_ = false;
 };
 
 // The runtime in force; Rt() aborts with a message when there is none.

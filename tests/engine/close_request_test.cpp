@@ -96,6 +96,20 @@ TEST(CloseStageTest, EndsTheProgramWithinASecondAtEveryStage) {
   }
 }
 
+// The session's close while the settings are read, before any window is
+// up, is kept for the first yield with the saver window on the screen; the
+// start then ends at the splash's first wait, after the logo's hold.
+TEST(CloseStageTest, ACloseBeforeAnyWindowEndsTheStartAtItsFirstWait) {
+  ProtectedRun r;
+  r.CloseAt(0);
+  EXPECT_EQ(r.h.Run("/s"), 0);
+  EXPECT_LE(r.h.Backend().Now(), 2500u) << "the start ran on past the splash's first wait";
+  EXPECT_FALSE(r.h.State().gbSplashDone);
+  EXPECT_FALSE(r.h.Backend().InputGrabbed());
+  EXPECT_FALSE(r.h.Prog().frmScrnSavr.IsLoaded());
+  EXPECT_TRUE(r.h.Setting("Volume").empty()) << "ended as by input";
+}
+
 // A window manager's close of the splash only closes the splash: the start
 // goes on to the first scene at once, and the saver runs until asked to end.
 TEST(CloseStageTest, ClosingTheSplashWindowEndsOnlyTheSplash) {
