@@ -1,6 +1,7 @@
-// Keys on a real (virtual) X display, pressed with xdotool as a person
-// presses them: the key that wakes a protected saver, the password typed
-// after it, and keys of other layouts and media keys.
+// Keys and the pointer on a real (virtual) X display, used with xdotool as
+// a person uses them: the key that wakes a protected saver, the password
+// typed after it, keys of other layouts and media keys, and pointer moves
+// onto the splash.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, OtherKeys,
                          testing::Values(LayoutKey{"CyrillicLetter", "ru", "38"},  // A's place: ef
                                          LayoutKey{"VolumeUp", "us", "XF86AudioRaiseVolume"}),
                          [](const testing::TestParamInfo<LayoutKey>& info) { return info.param.name; });
+
+// The first move is ignored, the next takes the origin, a jump of more than
+// 2 pixels after it ends the saver, also when the first move is the one
+// that brings the pointer from the saver window onto the splash.
+TEST_F(Keyboard, PointerMovedOntoTheSplashThenJumpingEndsTheSaver) {
+  std::string why;
+  if (!Open("", &why)) GTEST_SKIP() << why;
+  ASSERT_EQ(Tool({"xdotool", "mousemove", "100", "100"}), 0);  // over the saver window only
+  Child saver;
+  ASSERT_TRUE(rig_.Start(&saver, xvfb_.Display(), "/s", "saver.log"));
+  ASSERT_TRUE(Wait(SplashUp, "no_splash.bmp")) << "the saver never showed its splash";
+  // The splash's portrait, at the bottom right of the splash in the middle of the screen.
+  for (const char* x : {"690", "691", "697"}) ASSERT_EQ(Tool({"xdotool", "mousemove", x, "500"}), 0);
+  EXPECT_EQ(Ended(saver), "exited 0") << "the moves did not end the saver";
+}
 
 }  // namespace
 }  // namespace kv::e2e

@@ -184,6 +184,10 @@ TEST_F(Translator, MovesAreScreenPixelsAndStillOnesAreDropped) {
   EXPECT_EQ(out_.x, 103);
   EXPECT_EQ(out_.y, 54);
   EXPECT_EQ(out_.buttons, 3);
+  // SDL gives a pointer that jumps into another window no relative motion.
+  ASSERT_TRUE(input_.Translate(Motion(2, 600, 450, 0, 0), &out_)) << "a jump into another window";
+  EXPECT_EQ(out_.x, 600);
+  EXPECT_EQ(out_.y, 450);
   EXPECT_FALSE(input_.Translate(Motion(5, 1, 1, 1, 1), &out_)) << "a window that is gone";
 }
 

@@ -65,7 +65,9 @@ bool InputTranslator::Motion(const SDL_MouseMotionEvent& e, InputEvent* out) {
   const int x = place.x + e.x;
   const int y = place.y + e.y;
   buttons_ = ButtonsOfState(e.state);
-  if ((e.xrel == 0 && e.yrel == 0) || (x == pointerX_ && y == pointerY_)) return false;
+  // Only the screen position tells: SDL reports the pointer's entry into
+  // another window with no relative motion, however far it jumped there.
+  if (x == pointerX_ && y == pointerY_) return false;
   pointerX_ = x;
   pointerY_ = y;
   out->kind = InputEvent::Kind::MouseMove;
