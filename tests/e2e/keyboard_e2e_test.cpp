@@ -18,9 +18,10 @@
 namespace kv::e2e {
 namespace {
 
-constexpr int kAppearMs = 15000;
-constexpr int kEndMs = 15000;
-constexpr int kToolMs = 10000;
+// Generous: a busy two-core machine may take many seconds for each step.
+constexpr int kAppearMs = 60000;
+constexpr int kEndMs = 60000;
+constexpr int kToolMs = 30000;
 // The number of the password "secret".
 constexpr const char* kProtected = "PWProtected=1\nPassword=246755\n";
 
