@@ -63,11 +63,15 @@ bool EventWait::Next(uint32_t ms, SDL_Window* window, SDL_Event* event) {
   const uint32_t start = SDL_GetTicks();
   for (;;) {
     CloseSignalsHeld held;
+    // Reads what the connection holds, also events Xlib has already taken
+    // off the socket while answering another request, which leave nothing
+    // to wake the descriptor.
+    SDL_PumpEvents();
     if (SDL_PollEvent(event)) return true;
     const uint32_t waited = SDL_GetTicks() - start;
     if (waited >= ms) return false;
-    // Polling has read everything the connection held, so its descriptor
-    // turns readable with the next event.
+    // Everything the connection held is read: its descriptor turns
+    // readable with the next event.
     if (const int fd = DisplayFd(window); fd >= 0) {
       held.WaitReadable(fd, ms - waited);
     } else {
