@@ -161,12 +161,15 @@ void WindowStack::Set(const std::vector<WindowView>& topFirst, int32_t focus, in
       if (Create(view, screenW, screenH, &created)) next.push_back(std::move(created));
     }
   }
-  for (Shown& gone : windows_) {
-    if (gone.window != nullptr) SDL_DestroyWindow(gone.window);
-  }
+  std::vector<Shown> gone = std::move(windows_);
   windows_ = std::move(next);
   focus_ = focus;
   Restack();
+  // Only once the focus is elsewhere: a focused window that goes leaves the
+  // display's focus with no window, and keys pressed meanwhile are lost.
+  for (Shown& g : gone) {
+    if (g.window != nullptr) SDL_DestroyWindow(g.window);
+  }
 }
 
 void WindowStack::Restack() {
