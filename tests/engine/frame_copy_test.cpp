@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "password/calc_passnum.h"
@@ -24,10 +26,11 @@ struct Frame {
   uint64_t hash = 0;
 };
 
+// The library's hash of the bytes: one fast pass even in a debug build,
+// where a loop over the pixels here would cost more than the frame itself.
 uint64_t Hash(const gdi::Image& image) {
-  uint64_t h = 1469598103934665603ull;
-  for (gdi::Pixel p : image.pixels) h = (h ^ p) * 1099511628211ull;
-  return h;
+  return std::hash<std::string_view>{}(std::string_view(
+      reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size() * sizeof(gdi::Pixel)));
 }
 
 // Where two screens differ first, or empty when they do not.
@@ -73,6 +76,7 @@ struct SaverRun {
 SaverRun RunSaver(const RunCase& c, bool changesOnly) {
   dd::SetCopyChangesOnly(changesOnly);
   SaverRun run;
+  gdi::Image live, shown;  // kept from present to present
   {
     Harness h(c.width, c.height);
     h.Install();
@@ -87,15 +91,14 @@ SaverRun RunSaver(const RunCase& c, bool changesOnly) {
         run.frames.push_back({backend.Now(), run.frames.back().hash});
         return;
       }
-      const gdi::Image live = backend.ComposeScreen();
+      backend.ComposeScreenInto(live);
       if (!changesOnly) {
         run.frames.push_back({backend.Now(), Hash(live)});
         return;
       }
-      const gdi::Image shown = backend.PresentedScreen();
-      if (run.firstStale.empty()) {
-        const std::string diff = FirstDifference(shown, live);
-        if (!diff.empty()) run.firstStale = "at " + std::to_string(backend.Now()) + " ms: " + diff;
+      backend.PresentedScreenInto(shown);
+      if (run.firstStale.empty() && shown.pixels != live.pixels) {
+        run.firstStale = "at " + std::to_string(backend.Now()) + " ms: " + FirstDifference(shown, live);
       }
       run.frames.push_back({backend.Now(), Hash(shown)});
     });

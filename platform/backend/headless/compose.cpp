@@ -1,6 +1,7 @@
 #include "platform/backend/headless/compose.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kv::backend {
 namespace {
@@ -21,11 +22,21 @@ void DrawWindow(gdi::Image& screen, const WindowView& window) {
 }  // namespace
 
 gdi::Image ComposeScreen(int width, int height, const std::vector<WindowView>& topFirst) {
-  gdi::Image screen(width, height, 0);
+  gdi::Image screen;
+  ComposeScreenInto(screen, width, height, topFirst);
+  return screen;
+}
+
+void ComposeScreenInto(gdi::Image& screen, int width, int height,
+                       const std::vector<WindowView>& topFirst) {
+  if (screen.width != width || screen.height != height) {
+    screen = gdi::Image(width, height, 0);
+  } else if (!screen.pixels.empty()) {
+    std::memset(screen.pixels.data(), 0, screen.pixels.size() * sizeof(gdi::Pixel));  // black
+  }
   for (auto it = topFirst.rbegin(); it != topFirst.rend(); ++it) {
     if (it->image && it->image->width > 0 && it->image->height > 0) DrawWindow(screen, *it);
   }
-  return screen;
 }
 
 }  // namespace kv::backend

@@ -215,6 +215,18 @@ gdi::Image HeadlessBackend::PresentedScreen() const {
   return presented_ ? presented_->Screen(width_, height_) : gdi::Image(width_, height_, 0);
 }
 
+void HeadlessBackend::ComposeScreenInto(gdi::Image& screen) const {
+  backend::ComposeScreenInto(screen, width_, height_, windows_);
+}
+
+void HeadlessBackend::PresentedScreenInto(gdi::Image& screen) const {
+  if (presented_) {
+    presented_->ScreenInto(screen, width_, height_);
+  } else {
+    backend::ComposeScreenInto(screen, width_, height_, {});
+  }
+}
+
 std::vector<WindowInfo> HeadlessBackend::Windows() const {
   std::vector<WindowInfo> list;
   for (size_t z = 0; z < windows_.size(); ++z) {

@@ -112,6 +112,9 @@ class HeadlessBackend final : public Backend {
   gdi::Image ComposeScreen() const;
   // The screen as presented (only while ModelPresentation is on; else black).
   gdi::Image PresentedScreen() const;
+  // Both into an image kept by the caller (see ComposeScreenInto).
+  void ComposeScreenInto(gdi::Image& screen) const;
+  void PresentedScreenInto(gdi::Image& screen) const;
   std::vector<WindowInfo> Windows() const;
   const gdi::Image* WindowImage(int32_t hwnd) const;
   int32_t Focus() const { return focus_; }

@@ -57,13 +57,19 @@ bool PresentModel::Present() {
 }
 
 gdi::Image PresentModel::Screen(int width, int height) const {
+  gdi::Image screen;
+  ScreenInto(screen, width, height);
+  return screen;
+}
+
+void PresentModel::ScreenInto(gdi::Image& screen, int width, int height) const {
   std::vector<WindowView> views;
   for (const Shown& s : windows_) {
     WindowView v = s.view;
     v.image = &s.copy;
     views.push_back(v);
   }
-  return ComposeScreen(width, height, views);
+  ComposeScreenInto(screen, width, height, views);
 }
 
 }  // namespace kv::backend

@@ -22,6 +22,7 @@ class PresentModel {
   bool Present();
   // The screen composed of the shown copies.
   gdi::Image Screen(int width, int height) const;
+  void ScreenInto(gdi::Image& screen, int width, int height) const;
 
  private:
   struct Shown {
