@@ -30,10 +30,24 @@ float Container::ScaleHeight() const { return FromPixels(static_cast<float>(imag
 
 int Container::ToPixelX(float v) const { return static_cast<int>(std::nearbyint(ToPixels(v))); }
 
+void Container::DrawPendingImage() const {
+  if (!imagePending_) return;
+  imagePending_ = false;
+  image_ = gdi::Image(image_.width, image_.height, gdi::ColourPixel(backColor_));
+  if (picture_) gdi::PaintPicture(image_, *picture_, 0, 0);
+}
+
+gdi::Image& Container::WholeImage() const {
+  imageSeen_ = true;
+  DrawPendingImage();
+  return image_;
+}
+
 void Container::RepaintBackground() {
+  drawn_ = false;
+  if (imagePending_) return;  // drawn with the background when first used
   std::fill(image_.pixels.begin(), image_.pixels.end(), gdi::ColourPixel(backColor_));
   if (picture_) gdi::PaintPicture(image_, *picture_, 0, 0);
-  drawn_ = false;
 }
 
 void Container::MarkDrawn() { drawn_ = true; }
@@ -41,6 +55,15 @@ void Container::MarkDrawn() { drawn_ = true; }
 void Container::ResizeClient(int w, int h) {
   if (w == image_.width && h == image_.height) return;
   ++imageVersion_;
+  if (!imageSeen_ && !drawn_) {
+    image_ = gdi::Image();
+    image_.width = w;
+    image_.height = h;
+    imagePending_ = true;
+    InvalidateClient();
+    return;
+  }
+  DrawPendingImage();
   gdi::Image old = std::move(image_);
   image_ = gdi::Image(w, h, gdi::ColourPixel(backColor_));
   if (drawn_) {
@@ -80,7 +103,7 @@ void Container::SetFontBold(bool bold) {
 gdi::DC Container::hDC() {
   MarkDrawn();
   InvalidateClient();
-  return gdi::DC(&image_);
+  return gdi::DC(&WholeImage());
 }
 
 void Container::Cls() {
@@ -98,7 +121,7 @@ gdi::Rect Span(int x1, int y1, int x2, int y2) {
 void Container::Line(float x1, float y1, float x2, float y2) { Line(x1, y1, x2, y2, foreColor_); }
 void Container::Line(float x1, float y1, float x2, float y2, uint32_t colour) {
   int a = ToPixelX(x1), b = ToPixelY(y1), c = ToPixelX(x2), d = ToPixelY(y2);
-  gdi::Line(image_, a, b, c, d, colour);
+  gdi::Line(WholeImage(), a, b, c, d, colour);
   MarkDrawn();
   InvalidateClient(Span(a, b, c, d));
 }
@@ -106,7 +129,7 @@ void Container::Line(float x1, float y1, float x2, float y2, uint32_t colour) {
 void Container::Box(float x1, float y1, float x2, float y2) { Box(x1, y1, x2, y2, foreColor_); }
 void Container::Box(float x1, float y1, float x2, float y2, uint32_t colour) {
   int a = ToPixelX(x1), b = ToPixelY(y1), c = ToPixelX(x2), d = ToPixelY(y2);
-  gdi::Box(image_, a, b, c, d, colour);
+  gdi::Box(WholeImage(), a, b, c, d, colour);
   MarkDrawn();
   InvalidateClient(Span(a, b, c, d));
 }
@@ -116,7 +139,7 @@ void Container::FillBox(float x1, float y1, float x2, float y2) {
 }
 void Container::FillBox(float x1, float y1, float x2, float y2, uint32_t colour) {
   int a = ToPixelX(x1), b = ToPixelY(y1), c = ToPixelX(x2), d = ToPixelY(y2);
-  gdi::FillBox(image_, a, b, c, d, colour);
+  gdi::FillBox(WholeImage(), a, b, c, d, colour);
   MarkDrawn();
   InvalidateClient(Span(a, b, c, d));
 }
@@ -129,7 +152,7 @@ void Container::PaintPicture(const gdi::Picture& picture, float x, float y, floa
   int srcH = sh < 0 ? picture->height - srcY : ToPixelY(sh);
   gdi::Rect dest{ToPixelX(x), ToPixelY(y), width < 0 ? srcW : ToPixelX(width),
                  height < 0 ? srcH : ToPixelY(height)};
-  gdi::PaintPicture(image_, *picture, dest, {srcX, srcY, srcW, srcH});
+  gdi::PaintPicture(WholeImage(), *picture, dest, {srcX, srcY, srcW, srcH});
   MarkDrawn();
   InvalidateClient(dest);
 }

@@ -88,9 +88,12 @@ class Container {
   // must be followed by Refresh to reach the screen.
   gdi::Image& PersistentImage() {
     ++imageVersion_;  // the caller may draw on it
-    return image_;
+    return WholeImage();
   }
-  const gdi::Image& PersistentImage() const { return image_; }
+  const gdi::Image& PersistentImage() const { return WholeImage(); }
+  // Its size in pixels, without drawing an image not drawn yet.
+  int ImageWidth() const { return image_.width; }
+  int ImageHeight() const { return image_.height; }
 
   // The form this container is (or lies on).
   virtual Form& OwnerForm() = 0;
@@ -115,9 +118,16 @@ class Container {
   friend struct detail::Access;
   void RepaintBackground();
   void MarkDrawn();
+  // The image with its pixels. A form sized and styled property by property
+  // resizes its image many times before anyone looks at it: until then a
+  // resize only notes the size, and the background is drawn here, once.
+  gdi::Image& WholeImage() const;
+  void DrawPendingImage() const;
 
   std::vector<Control*> children_;
-  gdi::Image image_;
+  mutable gdi::Image image_;
+  mutable bool imagePending_ = false;  // image_ has its size but no pixels yet
+  mutable bool imageSeen_ = false;     // handed out: from then on always whole
   gdi::Picture picture_;
   gdi::Font font_;
   uint32_t backColor_ = 0x8000000Fu;

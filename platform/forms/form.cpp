@@ -40,8 +40,7 @@ void Form::Relayout() {
 }
 
 gdi::Rect Form::ClientRectInWindow() const {
-  const gdi::Image& img = PersistentImage();
-  return {border_, border_ + captionHeight_, img.width, img.height};
+  return {border_, border_ + captionHeight_, ImageWidth(), ImageHeight()};
 }
 
 void Form::AddDamage(const gdi::Rect& r) { damage_.Add(r); }

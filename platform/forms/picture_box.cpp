@@ -52,7 +52,7 @@ float PictureBox::MouseScale() const { return FromPixels(1.0f); }
 gdi::Rect PictureBox::ClientRectInWindow() const {
   gdi::Rect r = detail::WindowRectOf(*this);
   int b = BorderWidth();
-  return {r.x + b, r.y + b, PersistentImage().width, PersistentImage().height};
+  return {r.x + b, r.y + b, ImageWidth(), ImageHeight()};
 }
 
 bool PictureBox::ShownInWindow() const {

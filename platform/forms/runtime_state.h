@@ -162,7 +162,7 @@ struct Access {
   static bool& Passthrough(Form& f) { return f.passthrough_; }
   // The client image, for the runtime's own reading and the control
   // library's copies (which report what they change).
-  static gdi::Image& Image(Container& c) { return c.image_; }
+  static gdi::Image& Image(Container& c) { return c.WholeImage(); }
   static uint64_t& ImageVersion(Container& c) { return c.imageVersion_; }
   static bool& FrameDirty(Form& f) { return f.frameDirty_; }
   static std::function<void()>& BeforeModalLoop(Form& f) { return f.beforeModalLoop_; }
