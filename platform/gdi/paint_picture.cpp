@@ -54,10 +54,18 @@ void PaintPicture(Image& dest, const Image& src, const Rect& destRect, const Rec
   std::vector<int> xmap, ymap;
   const int64_t x0 = BuildMap(dx, sx, dest.width, from->width, xmap);
   const int64_t y0 = BuildMap(dy, sy, dest.height, from->height, ymap);
+  // Unstretched across and inside the source at both ends: the map is one
+  // run of source columns, so each row is a single copy.
+  const bool oneRun = dx.size == sx.size && dx.flipped == sx.flipped && !xmap.empty() &&
+                      xmap.front() >= 0 && xmap.back() >= 0;
   for (size_t j = 0; j < ymap.size(); ++j) {
     if (ymap[j] < 0) continue;
     const Pixel* in = from->Row(ymap[j]);
     Pixel* out = dest.Row(static_cast<int>(y0 + static_cast<int64_t>(j))) + x0;
+    if (oneRun) {
+      std::copy(in + xmap.front(), in + xmap.front() + xmap.size(), out);
+      continue;
+    }
     for (size_t i = 0; i < xmap.size(); ++i) {
       if (xmap[i] >= 0) out[i] = in[xmap[i]];
     }
