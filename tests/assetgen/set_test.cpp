@@ -205,23 +205,33 @@ TEST(InstallSet, ReadmeExplainsKeysSettingsAndPassword) {
     EXPECT_NE(text.find(needle), std::string::npos) << needle;
 }
 
+// The build's own run made the install set and the carried pictures' source;
+// a second run here, into another place at another time, must write the same
+// bytes.
+std::map<std::string, std::vector<uint8_t>> FilesIn(const fs::path& dir) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    files[e.path().filename().string()] = test::ReadBytes(e.path().string());
+  return files;
+}
+
 TEST(Assetgen, TwoRunsWriteIdenticalBytes) {
-  fs::path root = fs::temp_directory_path() / ("assetgen_twice_" + std::to_string(getpid()));
-  fs::remove_all(root);
-  std::map<std::string, std::vector<uint8_t>> runs[2];
-  for (int run = 0; run < 2; ++run) {
-    fs::path dir = root / std::to_string(run);
-    std::string cmd = std::string("'") + KV_ASSETGEN + "' --install-set '" + dir.string() +
-                      "' && '" + KV_ASSETGEN + "' --resources-cpp '" + (dir / "res.cpp").string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir))
-      runs[run][e.path().filename().string()] = test::ReadBytes(e.path().string());
-  }
-  EXPECT_GT(runs[0].size(), 40u);
-  EXPECT_TRUE(runs[0] == runs[1]);
-  for (const auto& [name, bytes] : runs[0])
-    EXPECT_TRUE(runs[1].count(name) && runs[1][name] == bytes) << name << " differs";
-  fs::remove_all(root);
+  fs::path dir = fs::temp_directory_path() / ("assetgen_twice_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const fs::path res = dir.string() + ".cpp";
+  std::string cmd = std::string("'") + KV_ASSETGEN + "' --install-set '" + dir.string() + "' && '" +
+                    KV_ASSETGEN + "' --resources-cpp '" + res.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const auto first = FilesIn(kSet), second = FilesIn(dir);
+  EXPECT_GT(first.size(), 40u);
+  for (const auto& [name, bytes] : first)
+    EXPECT_TRUE(second.count(name) && second.at(name) == bytes) << name << " differs";
+  for (const auto& [name, bytes] : second) EXPECT_TRUE(first.count(name)) << name << " is new";
+  const std::vector<uint8_t> builtRes = test::ReadBytes(KV_RESOURCES_CPP);
+  EXPECT_FALSE(builtRes.empty());
+  EXPECT_TRUE(test::ReadBytes(res.string()) == builtRes) << "the carried pictures' source differs";
+  fs::remove_all(dir);
+  fs::remove(res);
 }
 
 }  // namespace
