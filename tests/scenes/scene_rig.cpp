@@ -1,8 +1,11 @@
 #include "tests/scenes/scene_rig.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/procs.h"
 #include "engine/program.h"
@@ -79,7 +82,9 @@ int BackdropScene(gdi::Pixel p) {
   return b / 0x10;
 }
 
-void WriteFixtureSet(const std::filesystem::path& dir) {
+namespace {
+
+void DrawFixtureSet(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
   for (int i = 0; i < static_cast<int>(kSheets.size()); ++i)
     gdi::SaveBmp24(SheetImage(i), (dir / kSheets[static_cast<size_t>(i)].file).string());
@@ -90,6 +95,29 @@ void WriteFixtureSet(const std::filesystem::path& dir) {
       for (int x = 0; x < w; ++x) image.At(x, y) = BackdropColour(n, x, y, w, h);
     gdi::SaveBmp24(image, (dir / ("Kravex" + std::to_string(n) + ".BMP")).string());
   }
+}
+
+// The drawn set, made once per test process and removed at its end.
+struct DrawnSet {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("kv_scene_fixture_" + std::to_string(::getpid()));
+  DrawnSet() { DrawFixtureSet(dir); }
+  ~DrawnSet() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+}  // namespace
+
+// Drawing the set pixel by pixel costs more than most scene tests; each rig
+// gets its own copy of the one drawing, to change as it likes.
+void WriteFixtureSet(const std::filesystem::path& dir) {
+  static const DrawnSet drawn;
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy(drawn.dir, dir,
+                        std::filesystem::copy_options::overwrite_existing |
+                            std::filesystem::copy_options::recursive);
 }
 
 SceneRig::SceneRig(int width, int height, int firstScene,
