@@ -25,8 +25,15 @@ struct Image {
   std::vector<Pixel> pixels;  // row-major, width * height
 
   Image() = default;
-  Image(int w, int h, Pixel fill = 0)
-      : width(w), height(h), pixels(static_cast<size_t>(w > 0 ? w : 0) * (h > 0 ? h : 0), fill) {}
+  // Made row by row: one row is filled, the others are copies of it. In an
+  // unoptimised build a loop over every pixel costs more than what is drawn
+  // on the image afterwards.
+  Image(int w, int h, Pixel fill = 0) : width(w), height(h) {
+    const std::vector<Pixel> row(static_cast<size_t>(w > 0 ? w : 0), fill);
+    const int rows = h > 0 ? h : 0;
+    pixels.reserve(row.size() * static_cast<size_t>(rows));
+    for (int y = 0; y < rows; ++y) pixels.insert(pixels.end(), row.begin(), row.end());
+  }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   Pixel& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
