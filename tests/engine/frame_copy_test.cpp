@@ -53,10 +53,7 @@ struct RunCase {
   friend void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 };
 
-// Keypad star: the next scene.
-constexpr int kStar = 106;
-
-// The logo and the splash, the first scene, four changes by the star key
+// The logo and the splash, the first scene, four changes by keypad star, 106
 // (logo and wipe each), a key that opens the prompt over the saver, a wrong
 // password and its notice, a lost surface mid-scene, mouse moves that open
 // the prompt again (the first move after the notice is ignored), the right
