@@ -1,6 +1,8 @@
 // Properties of the controls that raise events when set from code.
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/forms/forms_fixture.h"
@@ -102,6 +104,45 @@ TEST_F(FormsTest, RemovingTheCaptionBarKeepsTheOuterSize) {
   EXPECT_EQ(f->Height(), 2145);
   EXPECT_EQ(f->ScaleHeight() - withBar, 18 * 15);
   EXPECT_EQ(f->ScaleWidth(), 5025 - 6 * 15);
+}
+
+// A form's client image through resizes: styled and sized before it is used,
+// it holds its background and picture at the last size; one handed out (and
+// perhaps still held) has pixels for each new size; a drawing survives.
+TEST_F(FormsTest, ResizesKeepTheClientImageWholeWithItsPictureAndDrawing) {
+  enum class Before { kNothing, kImageTaken, kDrawnOn };
+  const std::pair<Before, const char*> cases[] = {{Before::kNothing, "nothing"},
+                                                  {Before::kImageTaken, "image taken"},
+                                                  {Before::kDrawnOn, "drawn on"}};
+  auto picture = std::make_shared<gdi::Image>(3, 2, 0x123456);
+  for (const auto& [before, name] : cases) {
+    SCOPED_TRACE(name);
+    forms::FormSlot<Settings> f;
+    f->SetBackColor(0x00FF00);
+    f->SetPicture(picture);
+    const gdi::Image* taken = nullptr;
+    if (before == Before::kImageTaken) taken = &f->PersistentImage();
+    if (before == Before::kDrawnOn) f->Line(150, 150, 300, 150, 0x0000FF);
+    f->SetBorderStyle(forms::kBorderFixedDialog);
+    f->Move(0, 0, 5025, 2145);
+    f->SetCaption("resized");
+    // Read as a holder would, without asking the form again first.
+    if (taken != nullptr) {
+      EXPECT_EQ(taken->pixels.size(), static_cast<size_t>(taken->width) * taken->height);
+    }
+    const gdi::Image& img = f->PersistentImage();
+    if (taken != nullptr) {
+      EXPECT_EQ(taken, &img);
+    }
+    ASSERT_EQ(img.width, static_cast<int>(f->ScaleWidth() / 15));
+    ASSERT_EQ(img.height, static_cast<int>(f->ScaleHeight() / 15));
+    ASSERT_EQ(img.pixels.size(), static_cast<size_t>(img.width) * img.height);
+    EXPECT_EQ(img.At(0, 0), 0x123456u);
+    EXPECT_EQ(img.At(2, 1), 0x123456u);
+    EXPECT_EQ(img.At(img.width - 1, img.height - 1), gdi::ColourPixel(0x00FF00));
+    EXPECT_EQ(img.At(15, 10), before == Before::kDrawnOn ? gdi::ColourPixel(0x0000FF)
+                                                         : gdi::ColourPixel(0x00FF00));
+  }
 }
 
 TEST_F(FormsTest, MaximisedBorderlessFormCoversTheScreen) {
