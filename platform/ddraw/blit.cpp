@@ -50,49 +50,120 @@ bool Transparent(Pixel p, const ColourKey& key) {
   return true;
 }
 
-void CopyRowScaled(Pixel* __restrict out, const Pixel* __restrict in, const std::vector<int>& map) {
+// Each row copy returns whether it changed a pixel of out; `Compare` off,
+// it does not look and says true.
+template <bool Compare>
+bool CopyRowScaled(Pixel* __restrict out, const Pixel* __restrict in, const std::vector<int>& map) {
   const size_t n = map.size();
   const int* __restrict m = map.data();
-  for (size_t j = 0; j < n; ++j) out[j] = in[m[j]];
+  if constexpr (!Compare) {
+    for (size_t j = 0; j < n; ++j) out[j] = in[m[j]];
+    return true;
+  }
+  Pixel diff = 0;
+  for (size_t j = 0; j < n; ++j) {
+    const Pixel p = in[m[j]];
+    diff |= out[j] ^ p;
+    out[j] = p;
+  }
+  return diff != 0;
 }
 
-void CopyRowKeyed(Pixel* __restrict out, const Pixel* __restrict in, const std::vector<int>& map,
+template <bool Compare>
+bool CopyRowKeyed(Pixel* __restrict out, const Pixel* __restrict in, const std::vector<int>& map,
                   const ColourKey& key) {
   const size_t n = map.size();
   const int* __restrict m = map.data();
+  Pixel diff = 0;
   if (key.low == key.high) {
     const Pixel k = key.low & 0xFFFFFFu;
     // Branch-free select: sprite sheets mix key and colour unpredictably.
     for (size_t j = 0; j < n; ++j) {
       const Pixel p = in[m[j]];
-      out[j] = (p & 0xFFFFFFu) != k ? p : out[j];
+      const Pixel q = (p & 0xFFFFFFu) != k ? p : out[j];
+      if constexpr (Compare) diff |= out[j] ^ q;
+      out[j] = q;
     }
-    return;
+    return !Compare || diff != 0;
   }
   for (size_t j = 0; j < n; ++j) {
     const Pixel p = in[m[j]];
-    if (!Transparent(p, key)) out[j] = p;
+    if (Transparent(p, key)) continue;
+    if constexpr (Compare) diff |= out[j] ^ p;
+    out[j] = p;
   }
+  return !Compare || diff != 0;
 }
+
+// Copies a row that does not overlap out.
+template <bool Compare>
+bool CopyRowApart(Pixel* out, const Pixel* in, size_t bytes) {
+  if constexpr (Compare) {
+    if (std::memcmp(out, in, bytes) == 0) return false;
+  }
+  std::memcpy(out, in, bytes);
+  return true;
+}
+
+// Rows that really changed, as bands of whole rows of the written span.
+class ChangedRows {
+ public:
+  ChangedRows(std::vector<Rect>* bands, int x0, int x1) : bands_(bands), x0_(x0), x1_(x1) {}
+  void Row(int y, bool changed) {
+    if (bands_ == nullptr) return;
+    if (changed && open_ && y == bands_->back().y1) {
+      ++bands_->back().y1;
+    } else if (changed) {
+      bands_->push_back({x0_, y, x1_, y + 1});
+      open_ = true;
+    } else {
+      open_ = false;
+    }
+  }
+
+ private:
+  std::vector<Rect>* bands_;
+  int x0_, x1_;
+  bool open_ = false;
+};
 
 // The rows, as source rows, copied in an order that never reads a row
 // already overwritten when source and destination share pixels.
-// xs.src holds columns relative to src.originX.
+// xs.src holds columns relative to src.originX. With rows given, source and
+// destination are apart, the rows go top down, and each is compared as it
+// is copied.
+template <bool Compare>
 void CopyRows(const DstPlane& dst, const Span& xs, const Span& ys, const SrcPlane& src,
-              const ColourKey& key, bool bottomUp) {
-  const size_t rows = ys.src.size();
+              const ColourKey& key, bool bottomUp, ChangedRows* rows = nullptr) {
+  const size_t count = ys.src.size();
   const size_t bytes = xs.src.size() * sizeof(Pixel);
-  for (size_t k = 0; k < rows; ++k) {
-    const size_t r = bottomUp ? rows - 1 - k : k;
-    Pixel* out = dst.Row(static_cast<int>(ys.first + r)) + (xs.first - dst.originX);
+  const Pixel* last = nullptr;  // the row just written, when it came from a stretched row
+  for (size_t k = 0; k < count; ++k) {
+    const size_t r = bottomUp ? count - 1 - k : k;
+    const int y = static_cast<int>(ys.first + r);
+    Pixel* out = dst.Row(y) + (xs.first - dst.originX);
     const Pixel* in = src.Row(ys.src[r]);
-    if (key.on) {
-      CopyRowKeyed(out, in, xs.src, key);
+    bool changed = true;
+    if (last != nullptr && ys.src[r] == ys.src[r - 1]) {
+      // A stretched source row repeats downwards: the row above already
+      // holds exactly these pixels, and copying it is cheaper than mapping.
+      changed = CopyRowApart<Compare>(out, last, bytes);
+      last = out;
+    } else if (key.on) {
+      changed = CopyRowKeyed<Compare>(out, in, xs.src, key);
     } else if (xs.unscaled) {
-      std::memmove(out, in + xs.src.front(), bytes);
+      if constexpr (Compare) {
+        changed = CopyRowApart<true>(out, in + xs.src.front(), bytes);
+      } else {
+        std::memmove(out, in + xs.src.front(), bytes);
+      }
     } else {
-      CopyRowScaled(out, in, xs.src);
+      changed = CopyRowScaled<Compare>(out, in, xs.src);
+      // Only the unshared path writes rows top down with a source apart
+      // from the destination, so the row stays as written.
+      if (!bottomUp && !ys.unscaled) last = out;
     }
+    if constexpr (Compare) rows->Row(y, changed);
   }
 }
 
@@ -112,7 +183,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 }  // namespace
 
 Rect Blit(const DstPlane& dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, const SrcPlane& src,
-          int64_t sx, int64_t sy, int64_t sw, int64_t sh, const ColourKey& key) {
+          int64_t sx, int64_t sy, int64_t sw, int64_t sh, const ColourKey& key,
+          std::vector<Rect>* changed) {
   if (!dst.Valid() || !src.Valid() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return {};
   const Span xs = MapAxis(dx, dw, sx, sw, dst.clip.x0, dst.clip.x1, src.clip.x0, src.clip.x1);
   if (xs.Empty()) return {};
@@ -125,13 +197,19 @@ Rect Blit(const DstPlane& dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, c
   const bool shared = dst.identity != nullptr && dst.identity == src.identity &&
                       Overlap(ImageRect(written, dst.originX, dst.originY),
                               ImageRect(read, src.originX, src.originY));
+  if (!shared && changed != nullptr) {
+    ChangedRows rows(changed, written.x0, written.x1);
+    CopyRows<true>(dst, Local(xs, src.originX), ys, src, key, false, &rows);
+    return written;
+  }
+  if (changed != nullptr) changed->push_back(written);
   if (!shared) {
-    CopyRows(dst, Local(xs, src.originX), ys, src, key, false);
+    CopyRows<false>(dst, Local(xs, src.originX), ys, src, key, false);
   } else if (xs.unscaled && ys.unscaled && !key.on) {
     // A band moved within one image: memmove keeps each row intact, and
     // walking against the move keeps the rows intact.
     const bool down = written.y0 - dst.originY > read.y0 - src.originY;
-    CopyRows(dst, Local(xs, src.originX), ys, src, key, down);
+    CopyRows<false>(dst, Local(xs, src.originX), ys, src, key, down);
   } else {
     const int w = read.x1 - read.x0;
     std::vector<Pixel> copy(static_cast<size_t>(w) * (read.y1 - read.y0));
@@ -140,7 +218,7 @@ Rect Blit(const DstPlane& dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, c
                   src.Row(y) + (read.x0 - src.originX),
                   static_cast<size_t>(w) * sizeof(Pixel));
     SrcPlane snapshot{copy.data(), w, read.x0, read.y0, read, nullptr};
-    CopyRows(dst, Local(xs, read.x0), ys, snapshot, key, false);
+    CopyRows<false>(dst, Local(xs, read.x0), ys, snapshot, key, false);
   }
   return written;
 }

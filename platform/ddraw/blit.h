@@ -3,6 +3,7 @@
 // colour-keyed rectangle copies between planes of pixels.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi/image.h"
 
@@ -40,9 +41,12 @@ struct ColourKey {
 // Copies src's (sx, sy, sw, sh) onto dst's (dx, dy, dw, dh), stretched by
 // nearest neighbour, clipping both rectangles consistently; overlapping
 // planes of the same identity copy as if through a temporary. Returns the
-// destination rectangle written (empty when nothing was).
+// destination rectangle written (empty when nothing was). With `changed`,
+// appends bands of that rectangle that hold every pixel the copy changed
+// (the rest holds what it held before).
 Rect Blit(const DstPlane& dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, const SrcPlane& src,
-          int64_t sx, int64_t sy, int64_t sw, int64_t sh, const ColourKey& key);
+          int64_t sx, int64_t sy, int64_t sw, int64_t sh, const ColourKey& key,
+          std::vector<Rect>* changed = nullptr);
 
 // Paints every pixel of dst's clip with colour.
 void Fill(const DstPlane& dst, gdi::Pixel colour);

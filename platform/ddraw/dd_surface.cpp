@@ -96,11 +96,20 @@ int32_t DDSurface::CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX
   }
   const detail::SrcPlane in{from.plane.data, from.plane.stride, from.plane.originX,
                             from.plane.originY, from.plane.clip, from.plane.identity};
-  const detail::Rect r = detail::Blit(to.plane, x, y, w, h, in, srcX, srcY, srcW, srcH, key);
+  // Rows a sprite redraws as they were need not go to the screen again.
+  std::vector<detail::Rect>* bands = nullptr;
+  if (gCopyChangesOnly && !primary_) {
+    thread_local std::vector<detail::Rect> storage;
+    storage.clear();
+    bands = &storage;
+  }
+  const detail::Rect r = detail::Blit(to.plane, x, y, w, h, in, srcX, srcY, srcW, srcH, key, bands);
   if (!r.Empty()) {
     Changed(to, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    Written(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    if (bands == nullptr) Written(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   }
+  if (bands != nullptr)
+    for (const detail::Rect& b : *bands) Written(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
   return DD_OK;
 }
 

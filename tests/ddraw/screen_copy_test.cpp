@@ -64,6 +64,42 @@ TEST_F(ScreenCopyTest, WritesClippedByTheSourceRectangleOrTheWindowAreClippedToo
   EXPECT_EQ(screen.window.At(29, 19), 0xABCDEFu);
 }
 
+// A sprite drawn again over itself changes no pixel, and only the rows it
+// does change go to the screen, plain, stretched or keyed.
+TEST_F(ScreenCopyTest, RowsDrawnAsTheyWereStayOffTheScreen) {
+  struct Case {
+    const char* name;
+    int x, y, w, h;
+    bool keyed;
+    Change expected;  // after one pixel of the source's middle row changed
+  };
+  const Case cases[] = {
+      {"plain", 10, 10, 4, 3, false, {7, 10, 11, 4, 1}},
+      {"stretched twice each way", 20, 20, 8, 6, false, {7, 20, 22, 8, 2}},
+      {"keyed", 30, 30, 4, 3, true, {7, 30, 31, 4, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto source = Numbered(4, 3);
+    const auto corner = static_cast<int32_t>(Num(0, 0));  // transparent when keyed
+    source->SetColorKey(DDCKEY_SRCBLT, DDColorKey{corner, corner});
+    const int32_t flags = DDBLT_WAIT | (c.keyed ? DDBLT_KEYSRC : 0);
+    auto draw = [&] { back->Blt(c.x, c.y, c.w, c.h, source, 0, 0, 4, 3, flags, nullptr); };
+    draw();
+    Show();
+    screen.changes.clear();
+    draw();
+    Show();
+    EXPECT_TRUE(screen.changes.empty());
+    source->Blt(1, 1, 1, 1, Filled(1, 1, 0xFEDCBA), 0, 0, 1, 1, DDBLT_WAIT, nullptr);
+    draw();
+    Show();
+    EXPECT_EQ(screen.changes, (std::vector<Change>{c.expected}));
+    ExpectWindowHoldsTheBackBuffer();
+    screen.changes.clear();
+  }
+}
+
 // What the cases below may touch.
 struct Parts {
   FakeScreen& screen;
