@@ -11,7 +11,6 @@ void FakeBackend::CheckLimit() {
 }
 
 void FakeBackend::Sleep(uint32_t ms) {
-  ++sleeps;
   now += ms;
   CheckLimit();
 }
