@@ -96,9 +96,11 @@ int32_t DDSurface::CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX
   }
   const detail::SrcPlane in{from.plane.data, from.plane.stride, from.plane.originX,
                             from.plane.originY, from.plane.clip, from.plane.identity};
-  // Rows a sprite redraws as they were need not go to the screen again.
+  // Rows a sprite redraws as they were need not go to the screen again. A
+  // copy over half the surface or more (a backdrop) is a change throughout,
+  // not worth comparing.
   std::vector<detail::Rect>* bands = nullptr;
-  if (gCopyChangesOnly && !primary_) {
+  if (gCopyChangesOnly && !primary_ && 2 * int64_t{w} * h < int64_t{width_} * height_) {
     thread_local std::vector<detail::Rect> storage;
     storage.clear();
     bands = &storage;
