@@ -32,13 +32,14 @@ function(kv_library name)
   endif()
 endfunction()
 
-# kv_test(name SOURCES... [DEPS ...]): a GoogleTest executable registered with CTest.
+# kv_test(name SOURCES... [DEPS ...] [ENVIRONMENT VAR=value...]): a GoogleTest executable
+# registered with CTest, its tests run with that environment.
 function(kv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kv_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 macro(kv_add_subdirs)
