@@ -13,9 +13,9 @@ using forms::detail::Rt;
 namespace {
 // What a lookup gives for a window that lives in another process.
 constexpr int32_t kForeignWindow = 0x7FFF0000;
-// The longest a zero sleep idles when no timer falls due sooner: input and
-// the clock are seen within this time.
-constexpr uint32_t kZeroSleepMaxMs = 10;
+// The longest a zero sleep idles when no timer falls due sooner: a loop that
+// waits on the clock alone still sees it move in steps this short.
+constexpr uint32_t kZeroSleepMaxMs = 50;
 }  // namespace
 
 int ShowCursor(bool show) {
@@ -73,14 +73,19 @@ int32_t GetVersionExA(OSVERSIONINFO& info) {
 
 // A zero sleep gives up the time slice, which on an idle machine returns at
 // once: a loop of yields and zero sleeps would spin. Nothing the program can
-// see changes before input arrives or a timer falls due, so the sleep lasts
-// until the next timer, but no longer than input may wait to be seen.
-// (Waiting on input itself would end in the backend's event wait, whose
-// wake-up call may go to a window the program is closing.)
+// see changes before input arrives or a timer falls due, so the sleep idles
+// until the first of them; the input stays queued for the next yield. When
+// the wait ends at once (input already queued), it idles as a sleep of 0.
 void Sleep(uint32_t ms) {
   auto& rt = Rt();
   rt.Present();
-  rt.Backend().Sleep(ms == 0 ? std::min(rt.MsUntilNextTimer(), kZeroSleepMaxMs) : ms);
+  backend::Backend& backend = rt.Backend();
+  if (ms == 0) {
+    const uint32_t start = backend.Milliseconds();
+    backend.WaitForInput(std::min(rt.MsUntilNextTimer(), kZeroSleepMaxMs));
+    if (backend.Milliseconds() != start) return;
+  }
+  backend.Sleep(ms);
 }
 
 uint32_t timeGetTime() { return Rt().Backend().Milliseconds(); }

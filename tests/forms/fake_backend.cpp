@@ -11,6 +11,7 @@ void FakeBackend::CheckLimit() {
 }
 
 void FakeBackend::Sleep(uint32_t ms) {
+  ++sleeps;
   now += ms;
   CheckLimit();
 }

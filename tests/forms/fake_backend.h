@@ -55,6 +55,7 @@ class FakeBackend : public backend::Backend {
   const backend::WindowView* View(int32_t hwnd) const;
 
   uint32_t now = 1000;
+  int sleeps = 0;  // calls of Sleep
   int screenW = 640, screenH = 480;
   // Modal loops in a faulty test would otherwise wait forever.
   uint32_t timeLimit = 10'000'000;

@@ -367,18 +367,23 @@ TEST_F(FormsTest, DoEventsPresentsAndSleepPresentsBeforeSleeping) {
   EXPECT_EQ(backend.now, t + 40);
 }
 
-// A loop of yields and zero sleeps idles until the next timer, never past
-// it, and sees input within 10 ms; the sleep handles no input itself.
-TEST_F(FormsTest, ZeroSleepIdlesUntilTheNextTimerOrTenMilliseconds) {
+// A loop of yields and zero sleeps waits for what can end it: a timer or
+// input, never past either, and without handling the input itself.
+TEST_F(FormsTest, ZeroSleepIdlesUntilTheNextTimerOrInput) {
   struct Case {
     const char* name;
     int timerMs;  // 0: no timer
+    int inputInMs;  // -1: no input
     uint32_t idled;
+    int backendSleeps;
   };
   const Case cases[] = {
-      {"timer due first", 7, 7},
-      {"timer due later", 30, 10},
-      {"no timer", 0, 10},
+      {"timer first", 30, 40, 30, 0},
+      {"input first", 30, 7, 7, 0},
+      {"neither within the longest idle", 200, -1, 50, 0},
+      {"no timer at all", 0, -1, 50, 0},
+      // The wait ends at once: the sleep still gives the machine a moment.
+      {"input already queued", 30, 0, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -387,12 +392,16 @@ TEST_F(FormsTest, ZeroSleepIdlesUntilTheNextTimerOrTenMilliseconds) {
     f->tick.SetInterval(c.timerMs > 0 ? c.timerMs : 100);
     f->tick.SetEnabled(c.timerMs > 0);
     const uint32_t start = backend.now;
-    backend.Key(forms::kVkSpace, start + 1);
+    if (c.inputInMs >= 0) backend.Key(forms::kVkSpace, start + c.inputInMs);
+    const size_t queued = backend.Pending();
+    backend.sleeps = 0;
     os::Sleep(0);
     EXPECT_EQ(backend.now - start, c.idled);
-    EXPECT_EQ(backend.Pending(), 2u);
+    EXPECT_EQ(backend.sleeps, c.backendSleeps);
+    EXPECT_EQ(backend.Pending(), queued);
     EXPECT_EQ(f->ticks, 0);
     f.Unload();
+    backend.now = start + 100;
     Pump();
     ASSERT_EQ(backend.Pending(), 0u);
   }
