@@ -131,10 +131,11 @@ class ChangedRows {
 // already overwritten when source and destination share pixels.
 // xs.src holds columns relative to src.originX. With rows given, source and
 // destination are apart, the rows go top down, and each is compared as it
-// is copied.
+// is copied. overlapping: a row may be read from pixels of the same row.
 template <bool Compare>
 void CopyRows(const DstPlane& dst, const Span& xs, const Span& ys, const SrcPlane& src,
-              const ColourKey& key, bool bottomUp, ChangedRows* rows = nullptr) {
+              const ColourKey& key, bool bottomUp, ChangedRows* rows = nullptr,
+              bool overlapping = false) {
   const size_t count = ys.src.size();
   const size_t bytes = xs.src.size() * sizeof(Pixel);
   const Pixel* last = nullptr;  // the row just written, when it came from a stretched row
@@ -154,8 +155,10 @@ void CopyRows(const DstPlane& dst, const Span& xs, const Span& ys, const SrcPlan
     } else if (xs.unscaled) {
       if constexpr (Compare) {
         changed = CopyRowApart<true>(out, in + xs.src.front(), bytes);
-      } else {
+      } else if (overlapping) {
         std::memmove(out, in + xs.src.front(), bytes);
+      } else {
+        std::memcpy(out, in + xs.src.front(), bytes);
       }
     } else {
       changed = CopyRowScaled<Compare>(out, in, xs.src);
@@ -209,7 +212,7 @@ Rect Blit(const DstPlane& dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, c
     // A band moved within one image: memmove keeps each row intact, and
     // walking against the move keeps the rows intact.
     const bool down = written.y0 - dst.originY > read.y0 - src.originY;
-    CopyRows<false>(dst, Local(xs, src.originX), ys, src, key, down);
+    CopyRows<false>(dst, Local(xs, src.originX), ys, src, key, down, nullptr, true);
   } else {
     const int w = read.x1 - read.x0;
     std::vector<Pixel> copy(static_cast<size_t>(w) * (read.y1 - read.y0));
