@@ -18,35 +18,23 @@ bool OnX11() {
   return driver != nullptr && std::strcmp(driver, "x11") == 0;
 }
 
-// SIGTERM and SIGINT reach the program as SDL's quit event: SDL's handler
-// only notes them, and the next poll turns the note into the event. Held
-// back while the queue is looked at, they can only arrive inside the wait,
-// which they then cut short.
-class CloseSignalsHeld {
- public:
-  CloseSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &held, &before_);
-  }
-  ~CloseSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  CloseSignalsHeld(const CloseSignalsHeld&) = delete;
-  CloseSignalsHeld& operator=(const CloseSignalsHeld&) = delete;
-
-  // Sleeps until fd is readable, a signal comes or ms pass.
-  void WaitReadable(int fd, uint32_t ms) const {
-    pollfd watched{fd, POLLIN, 0};
-    const timespec limit{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    ppoll(&watched, 1, &limit, &before_);
-  }
-
- private:
-  sigset_t before_;
-};
-
 }  // namespace
+
+CloseSignalsHeld::CloseSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+CloseSignalsHeld::~CloseSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+void CloseSignalsHeld::WaitReadable(int fd, uint32_t ms) const {
+  pollfd watched{fd, POLLIN, 0};
+  const timespec limit{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  ppoll(&watched, 1, &limit, &before_);
+}
 
 int EventWait::DisplayFd(SDL_Window* window) {
   if (fd_ >= 0 || window == nullptr) return fd_;

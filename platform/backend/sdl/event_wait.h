@@ -10,10 +10,30 @@
 // own wait, and reads events only by polling.
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cstdint>
 
 namespace kv::backend {
+
+// SIGTERM and SIGINT held back for the object's life. They reach the
+// program as SDL's quit event (SDL's handler only notes them, the next poll
+// turns the note into the event); held while SDL starts or while the queue
+// is looked at, they can only arrive inside WaitReadable, which they then
+// cut short.
+class CloseSignalsHeld {
+ public:
+  CloseSignalsHeld();
+  ~CloseSignalsHeld();
+  CloseSignalsHeld(const CloseSignalsHeld&) = delete;
+  CloseSignalsHeld& operator=(const CloseSignalsHeld&) = delete;
+
+  // Sleeps until fd is readable, a signal comes or ms pass.
+  void WaitReadable(int fd, uint32_t ms) const;
+
+ private:
+  sigset_t before_;
+};
 
 class EventWait {
  public:

@@ -1,8 +1,6 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -216,31 +214,10 @@ std::string LockNamespaceOf(const std::string& driver, std::string display) {
   return driver + " " + display;
 }
 
-namespace {
-
-// SIGTERM and SIGINT held back until SDL's handlers are in place: one that
-// comes while SDL starts is then SDL's quit event, not the end of the process.
-class CloseSignalsDeferred {
- public:
-  CloseSignalsDeferred() {
-    sigset_t deferred;
-    sigemptyset(&deferred);
-    sigaddset(&deferred, SIGTERM);
-    sigaddset(&deferred, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &deferred, &before_);
-  }
-  ~CloseSignalsDeferred() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  CloseSignalsDeferred(const CloseSignalsDeferred&) = delete;
-  CloseSignalsDeferred& operator=(const CloseSignalsDeferred&) = delete;
-
- private:
-  sigset_t before_;
-};
-
-}  // namespace
-
 std::unique_ptr<Backend> CreateSdlBackend() {
-  const CloseSignalsDeferred deferred;
+  // A close signal while SDL starts becomes SDL's quit event, not the end
+  // of the process.
+  const CloseSignalsHeld held;
   // The software surface path; the accelerated one presents through a CPU
   // OpenGL renderer when there is no GPU, at many times the cost.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
