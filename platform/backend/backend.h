@@ -35,6 +35,9 @@ struct WindowView {
   std::string caption;
   int x = 0, y = 0;            // outer top-left on the screen, pixels
   const gdi::Image* image = nullptr;  // the whole window, frame included
+  // The same image, when the backend may move its pixels into memory that
+  // it shows the window from (gdi::Image::Borrow): null keeps them put.
+  gdi::Image* lendable = nullptr;
   bool topmost = false;
   bool fullscreen = false;     // the borderless saver window covering the screen
 };

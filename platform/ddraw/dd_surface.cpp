@@ -59,7 +59,7 @@ DDSurface::View DDSurface::Access() {
   if (image == nullptr || image->width <= 0 || image->height <= 0) return view;
   const detail::Rect clip{std::max(0, wx), std::max(0, wy), std::min(width_, wx + image->width),
                           std::min(height_, wy + image->height)};
-  view.plane = {image->pixels.data(), image->width, wx, wy, clip, image};
+  view.plane = {image->Data(), image->width, wx, wy, clip, image};
   view.target = target;
   view.hwnd = hwnd;
   return view;

@@ -46,7 +46,7 @@ gdi::Image& Container::WholeImage() const {
 void Container::RepaintBackground() {
   drawn_ = false;
   if (imagePending_) return;  // drawn with the background when first used
-  std::fill(image_.pixels.begin(), image_.pixels.end(), gdi::ColourPixel(backColor_));
+  std::fill(image_.Data(), image_.Data() + image_.PixelCount(), gdi::ColourPixel(backColor_));
   if (picture_) gdi::PaintPicture(image_, *picture_, 0, 0);
 }
 

@@ -132,7 +132,9 @@ backend::WindowView ViewOf(Form& form) {
   const gdi::Rect& outer = Access::Outer(form);
   v.x = outer.x;
   v.y = outer.y;
-  v.image = Access::Passthrough(form) ? &Access::Image(form) : &Access::Window(form);
+  gdi::Image* image = Access::Passthrough(form) ? &Access::Image(form) : &Access::Window(form);
+  v.image = image;
+  v.lendable = image;
   v.topmost = form.Topmost();
   v.fullscreen = form.BorderStyle() == kBorderNone && form.WindowState() == kWindowMaximized;
   return v;

@@ -2,6 +2,8 @@
 // Pixel images: the one picture type shared by every layer (window images,
 // loaded bitmaps, carried resources, DirectDraw surfaces, screenshots).
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,10 +21,38 @@ constexpr uint32_t ToColour(Pixel p) {
   return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
+// Memory that an image may live in instead of its own vector, lent by the
+// backend that shows a window straight from it, so that what is drawn there
+// reaches the display without a copy. The lender takes it back (Return)
+// before the memory goes away: the image keeps its pixels, in a copy of its
+// own, and notices nothing.
+class PixelLoan {
+ public:
+  PixelLoan(Pixel* memory, size_t count) : data_(memory), count_(count) {}
+  PixelLoan(const PixelLoan&) = delete;
+  PixelLoan& operator=(const PixelLoan&) = delete;
+
+  Pixel* Data() const { return data_; }
+  size_t Count() const { return count_; }
+  bool Returned() const { return !own_.empty() || count_ == 0; }
+  void Return() {
+    if (Returned()) return;
+    own_.assign(data_, data_ + count_);
+    data_ = own_.data();
+  }
+
+ private:
+  Pixel* data_;
+  size_t count_;
+  std::vector<Pixel> own_;
+};
+
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<Pixel> pixels;  // row-major, width * height
+  // Row-major, width * height; empty while the pixels live in lent memory
+  // (Borrow), so code that may meet a window's image goes through Data().
+  std::vector<Pixel> pixels;
 
   Image() = default;
   // Made row by row: one row is filled, the others are copies of it. In an
@@ -34,12 +64,42 @@ struct Image {
     pixels.reserve(row.size() * static_cast<size_t>(rows));
     for (int y = 0; y < rows; ++y) pixels.insert(pixels.end(), row.begin(), row.end());
   }
+  // A copy always owns its pixels: two images never share memory.
+  Image(const Image& other)
+      : width(other.width),
+        height(other.height),
+        pixels(other.loan_ ? std::vector<Pixel>(other.Data(), other.Data() + other.PixelCount())
+                           : other.pixels) {}
+  Image& operator=(const Image& other) {
+    if (this != &other) *this = Image(other);
+    return *this;
+  }
+  Image(Image&&) noexcept = default;
+  Image& operator=(Image&&) noexcept = default;
+
+  Pixel* Data() { return loan_ ? loan_->Data() : pixels.data(); }
+  const Pixel* Data() const { return loan_ ? loan_->Data() : pixels.data(); }
+  size_t PixelCount() const { return loan_ ? loan_->Count() : pixels.size(); }
+
+  // Moves the pixels into loan's memory (width * height of them) and frees
+  // the image's own; from then on the image lives there.
+  void Borrow(std::shared_ptr<PixelLoan> loan) {
+    const size_t count = PixelCount();
+    if (!loan || loan->Count() != count) return;
+    std::copy(Data(), Data() + count, loan->Data());
+    std::vector<Pixel>().swap(pixels);
+    loan_ = std::move(loan);
+  }
+  bool LivesIn(const PixelLoan& loan) const { return loan_.get() == &loan; }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  Pixel& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
-  Pixel At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-  Pixel* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
-  const Pixel* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+  Pixel& At(int x, int y) { return Data()[static_cast<size_t>(y) * width + x]; }
+  Pixel At(int x, int y) const { return Data()[static_cast<size_t>(y) * width + x]; }
+  Pixel* Row(int y) { return Data() + static_cast<size_t>(y) * width; }
+  const Pixel* Row(int y) const { return Data() + static_cast<size_t>(y) * width; }
+
+ private:
+  std::shared_ptr<PixelLoan> loan_;
 };
 
 // A loaded picture (bitmap file or carried resource), shared and immutable.

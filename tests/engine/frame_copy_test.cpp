@@ -82,7 +82,9 @@ SaverRun RunSaver(const RunCase& c, bool changesOnly) {
     h.SetSetting("Password", std::to_string(CalcPassnum("secret")));
     h.SetSetting("Force800x600", c.force640 ? "1" : "0");
     auto& backend = h.Backend();
-    // A present that shows nothing anew leaves the screen as it was.
+    // A present that shows nothing anew leaves the screen as it was. The
+    // reference keeps every image in its own memory; the run under test has
+    // the saver window's image live in the modelled window surface.
     backend.ModelPresentation([&](bool changed) {
       if (!changed && !run.frames.empty()) {
         run.frames.push_back({backend.Now(), run.frames.back().hash});
@@ -98,7 +100,7 @@ SaverRun RunSaver(const RunCase& c, bool changesOnly) {
         run.firstStale = "at " + std::to_string(backend.Now()) + " ms: " + FirstDifference(shown, live);
       }
       run.frames.push_back({backend.Now(), Hash(shown)});
-    });
+    }, /*lending=*/changesOnly);
     // The program seeds from the wall clock; both runs must draw the same.
     h.At(1000, [] { rt::Randomize(7); });
     h.At(56000, [] { dd::Faults::LoseAllSurfaces(); });

@@ -201,8 +201,9 @@ void HeadlessBackend::Present() {
   if (onPresent_) onPresent_(changed);
 }
 
-void HeadlessBackend::ModelPresentation(std::function<void(bool)> onPresent) {
+void HeadlessBackend::ModelPresentation(std::function<void(bool)> onPresent, bool lending) {
   presented_ = std::make_unique<PresentModel>();
+  presented_->SetLending(lending);
   presented_->SetWindows(windows_);
   onPresent_ = std::move(onPresent);
 }

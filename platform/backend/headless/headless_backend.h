@@ -102,7 +102,9 @@ class HeadlessBackend final : public Backend {
   // Keeps what a real display would show (PresentedScreen) from the
   // reported changes, and calls onPresent after every Present, telling
   // whether anything was shown anew.
-  void ModelPresentation(std::function<void(bool changed)> onPresent);
+  // The full-screen window's image lives in the model's memory then, as it
+  // lives in the window surface on the real backend, unless lending is off.
+  void ModelPresentation(std::function<void(bool changed)> onPresent, bool lending = true);
   bool OpenAudioFile(const std::string& path) { return audio_.OpenFile(path); }
   void CaptureAudio(size_t maxFrames) { audio_.Capture(maxFrames); }
 

@@ -6,6 +6,27 @@
 
 namespace kv::backend {
 
+PresentModel::~PresentModel() {
+  for (Shown& s : windows_) TakeBack(&s);
+}
+
+void PresentModel::TakeBack(Shown* s) {
+  if (std::shared_ptr<gdi::PixelLoan> loan = s->loan.lock()) loan->Return();
+  s->loan.reset();
+  std::vector<gdi::Pixel>().swap(s->surface);
+}
+
+void PresentModel::Lend(Shown* s) const {
+  gdi::Image* image = s->view.lendable;
+  if (!lending_ || !s->view.fullscreen || image == nullptr || image != s->view.image) return;
+  const size_t count = static_cast<size_t>(image->width) * image->height;
+  if (image->PixelCount() != count) return;
+  s->surface.resize(count);
+  auto loan = std::make_shared<gdi::PixelLoan>(s->surface.data(), count);
+  image->Borrow(loan);
+  if (image->LivesIn(*loan)) s->loan = loan;
+}
+
 void PresentModel::SetWindows(const std::vector<WindowView>& topFirst) {
   std::vector<Shown> next;
   for (const WindowView& view : topFirst) {
@@ -14,12 +35,16 @@ void PresentModel::SetWindows(const std::vector<WindowView>& topFirst) {
     Shown s;
     if (old != windows_.end()) s = std::move(*old);
     const bool sameImage = old != windows_.end() && s.view.image == view.image &&
-                           view.image != nullptr && s.copy.width == view.image->width &&
-                           s.copy.height == view.image->height;
-    if (!sameImage) s.whole = true;
+                           s.view.lendable == view.lendable && view.image != nullptr &&
+                           s.copy.width == view.image->width && s.copy.height == view.image->height;
+    if (!sameImage) {
+      TakeBack(&s);
+      s.whole = true;
+    }
     s.view = view;
     next.push_back(std::move(s));
   }
+  for (Shown& gone : windows_) TakeBack(&gone);  // those not moved over
   windows_ = std::move(next);
   layoutChanged_ = true;
 }
@@ -37,6 +62,11 @@ bool PresentModel::Present() {
     const gdi::Image* image = s.view.image;
     if (image == nullptr) continue;
     if (s.whole) {
+      const std::shared_ptr<gdi::PixelLoan> loan = s.loan.lock();
+      if (!loan || !image->LivesIn(*loan)) {
+        TakeBack(&s);
+        Lend(&s);
+      }
       s.copy = *image;
       s.whole = false;
       s.dirty.Clear();

@@ -75,7 +75,10 @@ bool CopyRect(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* rect) {
 }
 
 WindowStack::~WindowStack() {
-  for (Shown& s : windows_) SDL_DestroyWindow(s.window);
+  for (Shown& s : windows_) {
+    TakeBack(&s);
+    SDL_DestroyWindow(s.window);
+  }
   if (iconSurface_ != nullptr) SDL_FreeSurface(iconSurface_);
 }
 
@@ -101,6 +104,7 @@ WindowStack::Shown* WindowStack::Find(int32_t hwnd) {
 bool WindowStack::Create(const WindowView& view, int screenW, int screenH, Shown* out) {
   out->hwnd = view.hwnd;
   out->image = view.image;
+  out->lendable = view.lendable;
   out->caption = view.caption;
   out->topmost = view.topmost;
   out->fullscreen = view.fullscreen;
@@ -132,11 +136,16 @@ void WindowStack::Update(const WindowView& view, Shown* s) {
   if (!view.fullscreen && (view.image->width != s->w || view.image->height != s->h)) {
     s->w = view.image->width;
     s->h = view.image->height;
+    TakeBack(s);  // a new size is a new surface
     SDL_SetWindowSize(s->window, s->w, s->h);
     s->whole = true;
   }
-  if (view.image != s->image) s->whole = true;
+  if (view.image != s->image || view.lendable != s->lendable) {
+    TakeBack(s);
+    s->whole = true;
+  }
   s->image = view.image;
+  s->lendable = view.lendable;
   if (view.caption != s->caption) {
     s->caption = view.caption;
     SDL_SetWindowTitle(s->window, s->caption.c_str());
@@ -168,7 +177,9 @@ void WindowStack::Set(const std::vector<WindowView>& topFirst, int32_t focus, in
   // Only once the focus is elsewhere: a focused window that goes leaves the
   // display's focus with no window, and keys pressed meanwhile are lost.
   for (Shown& g : gone) {
-    if (g.window != nullptr) SDL_DestroyWindow(g.window);
+    if (g.window == nullptr) continue;
+    TakeBack(&g);
+    SDL_DestroyWindow(g.window);
   }
 }
 
@@ -193,14 +204,52 @@ void WindowStack::Present() {
   for (Shown& s : windows_) PresentOne(&s);
 }
 
+void WindowStack::TakeBack(Shown* s) {
+  if (std::shared_ptr<gdi::PixelLoan> loan = s->loan.lock()) loan->Return();
+  s->loan.reset();
+  s->lentFrom = nullptr;
+}
+
+bool WindowStack::Lend(Shown* s, SDL_Surface* surface) {
+  // Only the full-screen window: it keeps its size and its image for as
+  // long as it is up, and it is the one whose copies cost.
+  gdi::Image* image = s->lendable;
+  if (!s->fullscreen || image == nullptr || image != s->image || !SameLayout(surface) ||
+      SDL_MUSTLOCK(surface) || surface->w != image->width || surface->h != image->height ||
+      surface->pitch != surface->w * 4 || image->PixelCount() != static_cast<size_t>(image->width) * image->height)
+    return false;
+  auto loan = std::make_shared<gdi::PixelLoan>(static_cast<gdi::Pixel*>(surface->pixels), image->PixelCount());
+  image->Borrow(loan);
+  if (!image->LivesIn(*loan)) return false;
+  s->loan = loan;
+  s->lentFrom = surface;
+  s->lentW = surface->w;
+  s->lentH = surface->h;
+  return true;
+}
+
 void WindowStack::PresentOne(Shown* s) {
   if (!s->whole && s->dirty.empty()) return;
+  // A resized window gets a new surface from the call below, and the old
+  // one's memory goes: the image must have its pixels back first.
+  if (s->lentFrom != nullptr) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s->window, &w, &h);
+    if (w != s->lentW || h != s->lentH) TakeBack(s);
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(s->window);
   if (surface == nullptr) return;
-  if (s->whole) s->dirty.assign(1, SDL_Rect{0, 0, s->image->width, s->image->height});
+  if (s->lentFrom != nullptr && s->lentFrom != surface) TakeBack(s);
+  bool lent = false;
+  if (std::shared_ptr<gdi::PixelLoan> loan = s->loan.lock()) lent = s->image->LivesIn(*loan);
+  if (s->whole) {
+    s->dirty.assign(1, SDL_Rect{0, 0, s->image->width, s->image->height});
+    if (!lent) lent = Lend(s, surface);  // moving the image in copies it whole
+  }
   std::vector<SDL_Rect> shown;
   for (SDL_Rect r : s->dirty) {
-    if (CopyRect(*s->image, surface, &r)) shown.push_back(r);
+    const bool inside = lent ? Clip(&r, surface->w, surface->h) : CopyRect(*s->image, surface, &r);
+    if (inside) shown.push_back(r);
   }
   s->dirty.clear();
   s->whole = false;

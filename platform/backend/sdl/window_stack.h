@@ -3,13 +3,18 @@
 // the same size and place (the runtime draws frames and captions itself).
 // Each window's pixels go through its software surface; Present copies the
 // rectangles the runtime reported changed, as they are, and updates just
-// those. Without a
-// window manager nothing keeps the stacking order, so the stack raises its
-// windows itself, bottom first, whenever the set or the focus changes.
+// those. The full-screen window's image moves into its surface instead,
+// when the surface has the image's layout: what is drawn on the image is
+// then already in the surface, and Present only updates the rectangles.
+// The image gets its pixels back (a copy) before the surface can go: the
+// window resizes, goes or gets another image. Without a window manager
+// nothing keeps the stacking order, so the stack raises its windows itself,
+// bottom first, whenever the set or the focus changes.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +61,11 @@ class WindowStack {
     bool fullscreen = false;
     bool whole = true;  // repaint everything, unconditionally
     std::vector<SDL_Rect> dirty;
+    gdi::Image* lendable = nullptr;
+    // The surface memory lent to the image, while the image may live there.
+    std::weak_ptr<gdi::PixelLoan> loan;
+    SDL_Surface* lentFrom = nullptr;
+    int lentW = 0, lentH = 0;
   };
 
   Shown* Find(int32_t hwnd);
@@ -63,6 +73,10 @@ class WindowStack {
   void Update(const WindowView& view, Shown* shown);
   void Restack();
   void PresentOne(Shown* shown);
+  // Moves the image into surface when it has the image's layout.
+  bool Lend(Shown* shown, SDL_Surface* surface);
+  // The image takes its pixels back from the surface, if it still lives there.
+  static void TakeBack(Shown* shown);
 
   std::vector<Shown> windows_;  // topmost first
   gdi::Image icon_;

@@ -1,0 +1,54 @@
+// An image living in lent memory behaves as one with its own pixels: copies
+// own theirs, and it keeps its pixels when the memory goes back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/image.h"
+
+namespace kv::gdi {
+namespace {
+
+TEST(ImageLoan, AnImageInLentMemoryDrawsThereAndKeepsItsPixelsWhenItGoesBack) {
+  std::vector<Pixel> memory(6, 0xDEAD);
+  Image image(3, 2, 0x111111);
+  image.At(2, 1) = 0x222222;
+  auto loan = std::make_shared<PixelLoan>(memory.data(), memory.size());
+  image.Borrow(loan);
+  ASSERT_TRUE(image.LivesIn(*loan));
+  EXPECT_EQ(memory, (std::vector<Pixel>{0x111111, 0x111111, 0x111111, 0x111111, 0x111111, 0x222222}));
+  EXPECT_TRUE(image.pixels.empty()) << "its own pixels are freed";
+
+  image.At(0, 0) = 0x333333;
+  EXPECT_EQ(memory[0], 0x333333u) << "drawn where it lives";
+
+  const Image copy = image;
+  image.At(1, 0) = 0x444444;
+  EXPECT_EQ(copy.At(1, 0), 0x111111u) << "a copy owns its pixels";
+  EXPECT_EQ(copy.pixels.size(), 6u);
+
+  Image moved = std::move(image);
+  EXPECT_TRUE(moved.LivesIn(*loan));
+  loan->Return();
+  memory.assign(6, 0);
+  EXPECT_EQ(moved.At(0, 0), 0x333333u);
+  EXPECT_EQ(moved.At(1, 0), 0x444444u);
+  EXPECT_EQ(moved.At(2, 1), 0x222222u);
+  moved.At(1, 1) = 0x555555;
+  EXPECT_EQ(memory[4], 0u) << "memory given back is never touched again";
+}
+
+TEST(ImageLoan, MemoryOfAnotherSizeIsNotTaken) {
+  std::vector<Pixel> memory(5, 0);
+  Image image(3, 2, 0x111111);
+  auto loan = std::make_shared<PixelLoan>(memory.data(), memory.size());
+  image.Borrow(loan);
+  EXPECT_FALSE(image.LivesIn(*loan));
+  EXPECT_EQ(image.pixels.size(), 6u);
+  EXPECT_EQ(memory, std::vector<Pixel>(5, 0));
+}
+
+}  // namespace
+}  // namespace kv::gdi
