@@ -1,11 +1,14 @@
 // One pass of the frame loop without its pause, at 1920 x 1080 and
 // 3840 x 2160: each scene's sprites (only they change), and a step of the
-// wipe (nearly the whole screen changes). The headless backend keeps a
-// display's copy of the window from the reported changes, so the pass pays
-// what the real backend pays to take a frame to its window surface.
+// wipe (nearly the whole screen changes).
 //
-// Arguments: scene (1 to 5; 0 for the wipe), width, height, and whether
-// copies take only what changed (1) or are whole (0, the old path).
+// Arguments: scene (1 to 5; 0 for the wipe), width, height, whether copies
+// take only what changed (1) or are whole (0, the old path), and whether the
+// backend copies the reported changes into a window surface of its own (1:
+// the headless backend keeps a display's copy, as the real backend did
+// before the saver window's image lived in its window surface) or shows the
+// image where it is (0: the real backend now, whose present then only names
+// the rectangles to the display).
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +27,10 @@ namespace {
 
 class Rig {
  public:
-  Rig(int width, int height, bool changesOnly) : backend_(width, height) {
+  Rig(int width, int height, bool changesOnly, bool surfaceCopy) : backend_(width, height) {
     kv::dd::SetCopyChangesOnly(changesOnly);
     backend_.SetTimeLimitEnabled(false);
-    backend_.ModelPresentation(nullptr);
+    if (surfaceCopy) backend_.ModelPresentation(nullptr, /*lending=*/false);
     kv::forms::Init(&backend_);
     program_ = std::make_unique<kv::Program>();
     auto& s = kv::Saver();
@@ -57,7 +60,8 @@ void FramePass() {
 }
 
 void BM_FramePass(benchmark::State& state) {
-  Rig rig(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), state.range(3) != 0);
+  Rig rig(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), state.range(3) != 0,
+          state.range(4) != 0);
   kv::Saver().giScene = static_cast<int16_t>(state.range(0) - 1);
   kv::PickAScene();
   for (int i = 0; i < 20; ++i) FramePass();  // past the first whole copy
@@ -67,7 +71,8 @@ void BM_FramePass(benchmark::State& state) {
 // The wipe's strip of one step and the move of everything above it, then
 // the copy to the screen and the yield, as each of the wipe's 32 steps does.
 void BM_WipePass(benchmark::State& state) {
-  Rig rig(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), state.range(3) != 0);
+  Rig rig(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), state.range(3) != 0,
+          state.range(4) != 0);
   auto& s = kv::Saver();
   kv::Saver().giScene = 1;
   kv::PickAScene();
@@ -90,10 +95,11 @@ void BM_WipePass(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b, int firstScene, int lastScene) {
-  b->ArgNames({"scene", "w", "h", "changes_only"});
+  b->ArgNames({"scene", "w", "h", "changes_only", "surface_copy"});
   for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}})
     for (int scene = firstScene; scene <= lastScene; ++scene)
-      for (int changesOnly : {1, 0}) b->Args({scene, w, h, changesOnly});
+      for (int changesOnly : {1, 0})
+        for (int surfaceCopy : {0, 1}) b->Args({scene, w, h, changesOnly, surfaceCopy});
   b->Unit(benchmark::kMicrosecond);
 }
 
