@@ -24,17 +24,39 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// Appends one row, dropping the top byte. The image is built row by row on
+// reserved memory: every pixel is written once, with no fill before it.
+void AppendRow(Image& img, const Pixel* row) {
+  const size_t at = img.pixels.size();
+  img.pixels.insert(img.pixels.end(), row, row + img.width);
+  Pixel* out = img.pixels.data() + at;
+  for (int x = 0; x < img.width; ++x) out[x] &= 0x00FFFFFFu;
+}
+
 Picture FromSurface(SDL_Surface* loaded) {
   SurfacePtr owned(loaded);
+  auto img = std::make_shared<Image>();
+  img->width = owned->w;
+  img->height = owned->h;
+  img->pixels.reserve(static_cast<size_t>(owned->w) * owned->h);
+  const auto* base = static_cast<const uint8_t*>(owned->pixels);
+  if (owned->format->palette == nullptr && !SDL_MUSTLOCK(owned.get())) {
+    // Converted a row at a time through one row of scratch, without a
+    // second picture-sized surface.
+    std::vector<Pixel> row(static_cast<size_t>(owned->w));
+    for (int y = 0; y < owned->h; ++y) {
+      if (SDL_ConvertPixels(owned->w, 1, owned->format->format, base + static_cast<size_t>(y) * owned->pitch,
+                            owned->pitch, SDL_PIXELFORMAT_RGB888, row.data(), owned->w * 4) != 0)
+        rt::Raise(rt::kErrInvalidPicture);
+      AppendRow(*img, row.data());
+    }
+    return img;
+  }
   SurfacePtr xrgb(SDL_ConvertSurfaceFormat(owned.get(), SDL_PIXELFORMAT_RGB888, 0));
   if (!xrgb) rt::Raise(rt::kErrInvalidPicture);
-  auto img = std::make_shared<Image>(xrgb->w, xrgb->h);
-  const auto* base = static_cast<const uint8_t*>(xrgb->pixels);
-  for (int y = 0; y < xrgb->h; ++y) {
-    const auto* row = reinterpret_cast<const Pixel*>(base + static_cast<size_t>(y) * xrgb->pitch);
-    Pixel* out = img->Row(y);
-    for (int x = 0; x < xrgb->w; ++x) out[x] = row[x] & 0x00FFFFFFu;
-  }
+  const auto* converted = static_cast<const uint8_t*>(xrgb->pixels);
+  for (int y = 0; y < xrgb->h; ++y)
+    AppendRow(*img, reinterpret_cast<const Pixel*>(converted + static_cast<size_t>(y) * xrgb->pitch));
   return img;
 }
 
