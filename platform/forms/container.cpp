@@ -14,7 +14,9 @@ namespace kv::forms {
 using detail::Access;
 
 Container::Container() = default;
-Container::~Container() = default;
+Container::~Container() {
+  if (detail::RuntimeState* rt = detail::Current()) rt->KeepPixels(std::move(image_.pixels));
+}
 
 void Container::SetScaleMode(int mode) {
   if (mode != kScaleTwips && mode != kScalePixels) rt::Raise(rt::kErrInvalidProperty);
@@ -30,10 +32,21 @@ float Container::ScaleHeight() const { return FromPixels(static_cast<float>(imag
 
 int Container::ToPixelX(float v) const { return static_cast<int>(std::nearbyint(ToPixels(v))); }
 
+gdi::Image Container::BlankImage(int w, int h) const {
+  gdi::Image image;
+  image.width = w;
+  image.height = h;
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  detail::RuntimeState* rt = detail::Current();
+  image.pixels = rt ? rt->TakePixels(count) : std::vector<gdi::Pixel>(count);
+  gdi::FillRect(image, {0, 0, w, h}, gdi::ColourPixel(backColor_));
+  return image;
+}
+
 void Container::DrawPendingImage() const {
   if (!imagePending_) return;
   imagePending_ = false;
-  image_ = gdi::Image(image_.width, image_.height, gdi::ColourPixel(backColor_));
+  image_ = BlankImage(image_.width, image_.height);
   if (picture_) gdi::PaintPicture(image_, *picture_, 0, 0);
 }
 
@@ -65,12 +78,13 @@ void Container::ResizeClient(int w, int h) {
   }
   DrawPendingImage();
   gdi::Image old = std::move(image_);
-  image_ = gdi::Image(w, h, gdi::ColourPixel(backColor_));
+  image_ = BlankImage(w, h);
   if (drawn_) {
     detail::Copy(image_, 0, 0, old, {0, 0, old.width, old.height});
   } else {
     RepaintBackground();
   }
+  if (detail::RuntimeState* rt = detail::Current()) rt->KeepPixels(std::move(old.pixels));
   InvalidateClient();
 }
 

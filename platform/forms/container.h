@@ -123,6 +123,8 @@ class Container {
   // resize only notes the size, and the background is drawn here, once.
   gdi::Image& WholeImage() const;
   void DrawPendingImage() const;
+  // A w x h image in BackColor, in memory of an image gone when there is one.
+  gdi::Image BlankImage(int w, int h) const;
 
   std::vector<Control*> children_;
   mutable gdi::Image image_;

@@ -96,6 +96,26 @@ void RuntimeState::Collect() {
   dead.clear();
 }
 
+std::vector<gdi::Pixel> RuntimeState::TakePixels(size_t count) {
+  auto fits = spare_.end();  // the smallest that is large enough
+  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+    if (it->capacity() < count) continue;
+    if (fits == spare_.end() || it->capacity() < fits->capacity()) fits = it;
+  }
+  if (fits == spare_.end()) return std::vector<gdi::Pixel>(count);
+  std::vector<gdi::Pixel> pixels = std::move(*fits);
+  spare_.erase(fits);
+  pixels.resize(count);
+  return pixels;
+}
+
+void RuntimeState::KeepPixels(std::vector<gdi::Pixel>&& pixels) {
+  constexpr size_t kKept = 4;
+  if (pixels.capacity() == 0) return;
+  if (spare_.size() == kKept) spare_.erase(spare_.begin());  // the oldest goes
+  spare_.push_back(std::move(pixels));
+}
+
 Form* RuntimeState::FindByHwnd(int32_t hwnd) const {
   if (hwnd == 0) return nullptr;
   for (Form* f : zorder_) {

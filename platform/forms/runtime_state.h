@@ -91,6 +91,13 @@ class RuntimeState : public dd::ScreenTarget {
   void WindowChanged(int32_t hwnd, int x, int y, int w, int h) override;
   uint64_t WindowVersion(int32_t hwnd) override;
 
+  // --- memory of client images ---
+  // Pixels for an image of count pixels, their values unspecified: the
+  // memory of an image that went away when there is one large enough, so a
+  // dialog shown again and again does not ask for a fresh block each time.
+  std::vector<gdi::Pixel> TakePixels(size_t count);
+  void KeepPixels(std::vector<gdi::Pixel>&& pixels);
+
   // --- pointer, saver flag, capture, shift ---
   int cursorCount = 0;
   bool saverRunning = false;
@@ -134,6 +141,7 @@ class RuntimeState : public dd::ScreenTarget {
   // The session asked the program to close before any window could take
   // the request; the first yield with a window on the screen delivers it.
   bool closeKept_ = false;
+  std::vector<std::vector<gdi::Pixel>> spare_;  // kept image memory, a few blocks at most
 };
 
 // The runtime in force; Rt() aborts with a message when there is none.

@@ -145,6 +145,47 @@ TEST_F(FormsTest, ResizesKeepTheClientImageWholeWithItsPictureAndDrawing) {
   }
 }
 
+// A form that went away leaves its client memory to the next one: the next
+// form shows nothing of what was drawn there, whether its image is first
+// made at its final size or was drawn on and then grown.
+TEST_F(FormsTest, AFormAfterOneThatWentShowsNothingOfItsDrawing) {
+  auto picture = std::make_shared<gdi::Image>(3, 2, 0x123456);
+  for (const bool drawnEarly : {false, true}) {
+    SCOPED_TRACE(drawnEarly ? "drawn on, then grown" : "first made at its size");
+    forms::FormSlot<Settings> f;
+    f->SetBorderStyle(forms::kBorderFixedDialog);
+    f->Move(0, 0, 9000, 6000);
+    f->FillBox(0, 0, 9000, 6000, 0x0000FF);
+    f->Show();
+    Pump();
+    f.Unload();
+    Pump();
+    f->SetBackColor(0x00FF00);
+    f->SetPicture(picture);
+    if (drawnEarly) f->FillBox(150, 150, 300, 300, 0xFF0000);  // pixels 10 to 20
+    f->SetBorderStyle(forms::kBorderFixedDialog);
+    f->Move(0, 0, 9000, 6000);
+    const gdi::Image& img = f->PersistentImage();
+    ASSERT_EQ(img.width, static_cast<int>(f->ScaleWidth() / 15));
+    ASSERT_EQ(img.height, static_cast<int>(f->ScaleHeight() / 15));
+    ASSERT_EQ(img.pixels.size(), static_cast<size_t>(img.width) * img.height);
+    int wrong = 0;
+    for (int y = 0; y < img.height; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        const bool drawn = drawnEarly && x >= 10 && x <= 20 && y >= 10 && y <= 20;
+        const gdi::Pixel want = x < 3 && y < 2 ? 0x123456u
+                                : drawn        ? gdi::ColourPixel(0xFF0000)
+                                               : gdi::ColourPixel(0x00FF00);
+        if (img.At(x, y) != want && wrong++ == 0) {
+          ADD_FAILURE() << "first wrong pixel " << x << "," << y << ": " << std::hex
+                        << img.At(x, y);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(FormsTest, MaximisedBorderlessFormCoversTheScreen) {
   forms::FormSlot<Settings> f;
   f->SetBorderStyle(forms::kBorderNone);
