@@ -55,15 +55,12 @@ struct Image {
   std::vector<Pixel> pixels;
 
   Image() = default;
-  // Made row by row: one row is filled, the others are copies of it. In an
-  // unoptimised build a loop over every pixel costs more than what is drawn
-  // on the image afterwards.
-  Image(int w, int h, Pixel fill = 0) : width(w), height(h) {
-    const std::vector<Pixel> row(static_cast<size_t>(w > 0 ? w : 0), fill);
-    const int rows = h > 0 ? h : 0;
-    pixels.reserve(row.size() * static_cast<size_t>(rows));
-    for (int y = 0; y < rows; ++y) pixels.insert(pixels.end(), row.begin(), row.end());
-  }
+  // Filled, not made of copied rows: a sanitizer build copies a vector's
+  // range with a byte-by-byte memmove, slower than the fill.
+  Image(int w, int h, Pixel fill = 0)
+      : width(w),
+        height(h),
+        pixels(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0), fill) {}
   // A copy always owns its pixels: two images never share memory.
   Image(const Image& other)
       : width(other.width),

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -63,7 +64,9 @@ void PaintPicture(Image& dest, const Image& src, const Rect& destRect, const Rec
     const Pixel* in = from->Row(ymap[j]);
     Pixel* out = dest.Row(static_cast<int>(y0 + static_cast<int64_t>(j))) + x0;
     if (oneRun) {
-      std::copy(in + xmap.front(), in + xmap.front() + xmap.size(), out);
+      // Never the same memory (a copy is taken above), so memcpy, which a
+      // sanitizer build runs at full speed unlike memmove.
+      std::memcpy(out, in + xmap.front(), xmap.size() * sizeof(Pixel));
       continue;
     }
     for (size_t i = 0; i < xmap.size(); ++i) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/gdi/clip.h"
@@ -62,7 +63,14 @@ void Line(Image& img, int x1, int y1, int x2, int y2, uint32_t colour) {
 
 void FillRect(Image& img, const Rect& r, Pixel p) {
   const Rect c = ClipToImage(img, r);
-  for (int y = c.y; y < c.y + c.h; ++y) std::fill(img.Row(y) + c.x, img.Row(y) + c.x + c.w, p);
+  if (c.w <= 0 || c.h <= 0) return;
+  // One row pixel by pixel, the others copied from it: in an unoptimised
+  // build a loop over every pixel of a window costs more than its drawing.
+  Pixel* first = img.Row(c.y) + c.x;
+  std::fill(first, first + c.w, p);
+  for (int y = c.y + 1; y < c.y + c.h; ++y) {
+    std::memcpy(img.Row(y) + c.x, first, static_cast<size_t>(c.w) * sizeof(Pixel));
+  }
 }
 
 namespace {
