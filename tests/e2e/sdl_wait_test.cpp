@@ -95,13 +95,14 @@ TEST_F(SdlWait, KeysWakeItWithoutWakeUpMessages) {
     ASSERT_TRUE(WaitWhile([&] { EXPECT_EQ(Key("a"), 0); }, &event)) << "round " << round;
     EXPECT_EQ(event.kind, InputEvent::Kind::KeyDown) << "round " << round;
     EXPECT_EQ(event.vk, 'A');
-    // The key's release, and its character, before the next round.
-    const uint32_t start = backend_->Milliseconds();
-    while (event.kind != InputEvent::Kind::KeyUp && backend_->Milliseconds() - start < kWaitMs) {
+    // The key's character and its release, before the next round: each is
+    // there, so no wait may sleep on to its limit.
+    while (event.kind != InputEvent::Kind::KeyUp) {
+      const uint32_t start = backend_->Milliseconds();
       backend_->WaitForInput(kWaitMs);
-      if (!backend_->PollInput(&event)) event = InputEvent{};
+      ASSERT_LT(backend_->Milliseconds() - start, kWaitMs) << "round " << round << ": slept with input queued";
+      ASSERT_TRUE(backend_->PollInput(&event)) << "round " << round;
     }
-    ASSERT_EQ(event.kind, InputEvent::Kind::KeyUp) << "round " << round;
   }
   EXPECT_EQ(wakeups_.load(), 0) << "SDL posted wake-up messages to the program's window";
 }

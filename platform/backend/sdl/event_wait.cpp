@@ -55,7 +55,11 @@ bool EventWait::Next(uint32_t ms, SDL_Window* window, SDL_Event* event) {
     // off the socket while answering another request, which leave nothing
     // to wake the descriptor.
     SDL_PumpEvents();
-    if (SDL_PollEvent(event)) return true;
+    // Not SDL_PollEvent: once it has handed out what one of its own pumps
+    // brought, it reports an empty queue until its end-of-pump mark is
+    // taken, even with events queued behind the mark by the pump above,
+    // and the wait would sleep on with them.
+    if (SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
     const uint32_t waited = SDL_GetTicks() - start;
     if (waited >= ms) return false;
     // Everything the connection held is read: its descriptor turns
