@@ -1,7 +1,7 @@
 // Keys and the pointer on a real (virtual) X display, used with xdotool as
 // a person uses them: the key that wakes a protected saver, the password
 // typed after it, keys of other layouts and media keys, and pointer moves
-// onto the splash.
+// onto the splash and off it.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,21 @@ bool SplashUp(const gdi::Image& shot) {
     if ((shot.At(x, 0) | shot.At(x, shot.height - 1)) & 0xFFFFFFu) return false;
   }
   return (shot.At(shot.width / 2, shot.height / 2) & 0xFFFFFFu) != 0;
+}
+
+// The splash itself, not the logo before it: its white frame runs down
+// the left of the middle row's first lit pixel.
+bool SplashFrameUp(const gdi::Image& shot) {
+  if (!SplashUp(shot)) return false;
+  const int mid = shot.height / 2;
+  int left = 0;
+  while (left < shot.width / 2 && (shot.At(left, mid) & 0xFFFFFFu) == 0) ++left;
+  for (int x = left; x < left + 4 && x < shot.width; ++x) {
+    bool white = true;
+    for (int y = mid - 100; y <= mid + 100 && white; ++y) white = (shot.At(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+    if (white) return true;
+  }
+  return false;
 }
 
 // The prompt's light grey password box near the middle of the screen.
@@ -142,6 +157,29 @@ TEST_F(Keyboard, PointerMovedOntoTheSplashThenJumpingEndsTheSaver) {
   // The splash's portrait, at the bottom right of the splash in the middle of the screen.
   for (const char* x : {"690", "691", "697"}) ASSERT_EQ(Tool({"xdotool", "mousemove", x, "500"}), 0);
   EXPECT_EQ(Ended(saver), "exited 0") << "the moves did not end the saver";
+}
+
+// A protected saver holds keyboard and pointer, yet the pointer is not kept
+// inside the splash: moved from the splash's middle out over the saver
+// window, its moves reach that window and the prompt opens; no other client
+// may take the input meanwhile, and the right password ends the saver.
+TEST_F(Keyboard, ProtectedSaverPromptsWhenThePointerLeavesTheSplash) {
+  std::string why;
+  if (!Open(kProtected, &why)) GTEST_SKIP() << why;
+  ASSERT_EQ(Tool({"xdotool", "mousemove", "512", "384"}), 0);  // the splash's middle
+  Child saver;
+  ASSERT_TRUE(rig_.Start(&saver, xvfb_.Display(), "/s", "saver.log"));
+  ASSERT_TRUE(Wait(SplashFrameUp, "no_splash.bmp")) << "the saver never showed its splash";
+  // Out past the splash's right edge (the first move, which is ignored),
+  // then on over the saver window: its origin, then a jump.
+  for (const char* dx : {"400", "10", "10", "10"})
+    ASSERT_EQ(Tool({"xdotool", "mousemove_relative", dx, "0"}), 0);
+  ASSERT_TRUE(Wait(PromptShows, "no_prompt.bmp")) << "no password prompt after moves over the saver window";
+  EXPECT_EQ(Tool({KV_GRAB_PROBE}), 1) << "another client could take keyboard or pointer during the prompt";
+  ASSERT_EQ(Tool({"xdotool", "type", "--delay", "60", "secret"}), 0);
+  ASSERT_EQ(Tool({"xdotool", "key", "Return"}), 0);
+  EXPECT_EQ(Ended(saver), "exited 0") << "see " << rig_.File("saver.log");
+  EXPECT_EQ(Tool({KV_GRAB_PROBE}), 0) << "still grabbed after the end";
 }
 
 }  // namespace

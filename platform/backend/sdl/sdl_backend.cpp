@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,8 @@
 
 namespace kv::backend {
 namespace {
+
+constexpr uint32_t kGrabRetryMs = 50;
 
 std::string DisplayNamespace() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -86,7 +89,7 @@ SdlBackend::SdlBackend(int width, int height)
 
 SdlBackend::~SdlBackend() {
   audio_.Stop();
-  grab_.To(nullptr);
+  grab_.Hold(nullptr, nullptr);
 }
 
 bool SdlBackend::Take(const SDL_Event& event, InputEvent* out) {
@@ -108,25 +111,29 @@ bool SdlBackend::PollInput(InputEvent* event) {
     return true;
   }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  for (;;) {
+    const bool got = SDL_PollEvent(&e) != 0;
+    grab_.Renew();
+    if (!got) return false;
     if (Take(e, event)) return true;
   }
-  return false;
 }
 
 void SdlBackend::WaitForInput(uint32_t maxMs) {
   if (!pending_.empty()) return;
   const uint32_t start = SDL_GetTicks();
-  uint32_t waited = 0;
-  while (waited < maxMs) {
+  for (uint32_t waited = 0; waited < maxMs; waited = SDL_GetTicks() - start) {
+    // A grab another client holds is tried again soon.
+    const uint32_t step = grab_.Missing() ? std::min(maxMs - waited, kGrabRetryMs) : maxMs - waited;
     SDL_Event e;
-    if (!wait_.Next(maxMs - waited, windows_.Any(), &e)) return;
+    const bool got = wait_.Next(step, windows_.Any(), &e);
+    grab_.Renew();
+    if (!got) continue;
     InputEvent input;
     if (Take(e, &input)) {
       pending_.push_back(std::move(input));
       return;
     }
-    waited = SDL_GetTicks() - start;
   }
 }
 
@@ -135,7 +142,7 @@ void SdlBackend::SetWindows(const std::vector<WindowView>& topFirst, int32_t foc
   if (grab_.Window() != nullptr) {
     bool stays = false;
     for (const WindowView& v : topFirst) stays = stays || windows_.WindowOf(v.hwnd) == grab_.Window();
-    if (!stays) grab_.To(nullptr);
+    if (!stays) grab_.Hold(nullptr, nullptr);
   }
   windows_.Set(topFirst, focus, width_, height_);
   UpdateGrab();
@@ -146,15 +153,10 @@ void SdlBackend::SetInputGrab(bool grab) {
   UpdateGrab();
 }
 
-// The grab goes to the window that should have the focus, once the saver window is up.
+// Grabbed once the saver window is up.
 void SdlBackend::UpdateGrab() {
-  SDL_Window* target = nullptr;
-  if (grabWanted_ && windows_.Fullscreen() != nullptr) {
-    target = windows_.Focused() != nullptr ? windows_.Focused() : windows_.Fullscreen();
-  }
-  // SDL dropped it when the focus moved; a fresh grab on the same window is needed then.
-  if (target != nullptr && !(SDL_GetWindowFlags(target) & SDL_WINDOW_KEYBOARD_GRABBED)) grab_.To(nullptr);
-  grab_.To(target);
+  SDL_Window* screen = grabWanted_ ? windows_.Fullscreen() : nullptr;
+  grab_.Hold(screen, windows_.Focused() != nullptr ? windows_.Focused() : screen);
 }
 
 [[noreturn]] void NoDisplay(const std::string& why) {

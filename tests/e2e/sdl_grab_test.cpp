@@ -1,0 +1,152 @@
+// The real backend's input grab on a private X display, with a full-screen
+// window and a small focused one over it (the saver window and the splash):
+// while held, the pointer moves on over every window of the program, no
+// other client can take keyboard or pointer, and the grab stays put; let go,
+// other clients can grab again.
+
+#include <gtest/gtest.h>
+// After the test framework: X's headers define names such as None.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/gdi/image.h"
+#include "tests/e2e/child.h"
+#include "tests/e2e/xvfb.h"
+
+namespace kv::backend {
+namespace {
+
+constexpr uint32_t kDeadlineMs = 20000;
+constexpr uint32_t kSettleMs = 500;
+constexpr int kToolMs = 10000;
+
+class SdlGrab : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!e2e::OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    if (!xvfb_.Start(320, 240, &why)) GTEST_SKIP() << why;
+    ::setenv("DISPLAY", xvfb_.Display().c_str(), 1);
+    ::unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(Tool({"xdotool", "mousemove", "160", "120"}), 0);  // where the small window comes
+    backend_ = CreateSdlBackend();
+    WindowView splash;
+    splash.hwnd = 2;
+    splash.image = &small_;
+    splash.x = 110;
+    splash.y = 90;
+    splash.topmost = true;
+    WindowView screen;
+    screen.hwnd = 1;
+    screen.image = &whole_;
+    screen.fullscreen = true;
+    backend_->SetWindows({splash, screen}, 2);
+    other_ = XOpenDisplay(xvfb_.Display().c_str());
+    ASSERT_NE(other_, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(&SdlGrab::Watch, this);
+    watching_ = true;
+  }
+  void TearDown() override {
+    if (watching_) SDL_DelEventWatch(&SdlGrab::Watch, this);
+    backend_.reset();
+    if (other_ != nullptr) XCloseDisplay(other_);
+  }
+
+  // Counts the crossings SDL reads: each one makes it let go of the grab.
+  static int Watch(void* self, SDL_Event* event) {
+    if (event->type == SDL_SYSWMEVENT && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+      const int type = event->syswm.msg->msg.x11.event.type;
+      if (type == EnterNotify || type == LeaveNotify) ++static_cast<SdlGrab*>(self)->crossings_;
+    }
+    return 0;
+  }
+
+  int Tool(const std::vector<std::string>& argv) const {
+    return e2e::RunToEnd(argv, {{"DISPLAY", xvfb_.Display()}}, kToolMs);
+  }
+  // Runs the backend's input loop until an event matches or ms pass.
+  bool Until(const std::function<bool(const InputEvent&)>& wanted, uint32_t ms) {
+    const uint32_t start = backend_->Milliseconds();
+    while (backend_->Milliseconds() - start < ms) {
+      backend_->WaitForInput(50);
+      InputEvent event;
+      while (backend_->PollInput(&event)) {
+        if (wanted(event)) return true;
+      }
+    }
+    return false;
+  }
+  // Only waits, which end in time also when SDL's queue never empties (a
+  // grab let go and taken again without end); input found stays queued.
+  void Idle(uint32_t ms) {
+    const uint32_t start = backend_->Milliseconds();
+    while (backend_->Milliseconds() - start < ms) backend_->WaitForInput(50);
+  }
+  bool MovedTo(int x, int y) {
+    return Until([&](const InputEvent& e) { return e.kind == InputEvent::Kind::MouseMove && e.x == x && e.y == y; },
+                 kDeadlineMs);
+  }
+  // Whether another client gets the pointer, and the keyboard.
+  bool OtherGetsPointer() {
+    const Window root = DefaultRootWindow(other_);
+    const int result = XGrabPointer(other_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                                    None, CurrentTime);
+    if (result == GrabSuccess) XUngrabPointer(other_, CurrentTime);
+    XSync(other_, False);
+    return result == GrabSuccess;
+  }
+  bool OtherGetsKeyboard() {
+    const int result = XGrabKeyboard(other_, DefaultRootWindow(other_), False, GrabModeAsync, GrabModeAsync,
+                                     CurrentTime);
+    if (result == GrabSuccess) XUngrabKeyboard(other_, CurrentTime);
+    XSync(other_, False);
+    return result == GrabSuccess;
+  }
+
+  e2e::Xvfb xvfb_;
+  gdi::Image whole_{320, 240, 0x000000};
+  gdi::Image small_{100, 60, 0x808080};
+  std::unique_ptr<Backend> backend_;
+  Display* other_ = nullptr;
+  bool watching_ = false;
+  int crossings_ = 0;
+};
+
+TEST_F(SdlGrab, HoldsInputWhileThePointerMovesOverEveryWindow) {
+  backend_->SetInputGrab(true);
+  Idle(kSettleMs);
+  EXPECT_FALSE(OtherGetsPointer());
+  EXPECT_FALSE(OtherGetsKeyboard());
+  // Held and left alone, the grab stays: SDL reads no crossings, which it
+  // would answer by letting go, to be grabbed again, and so on.
+  crossings_ = 0;
+  Idle(kSettleMs);
+  EXPECT_EQ(crossings_, 0) << "the grab is let go and taken again without end";
+
+  // Out of the small window over the full-screen one, and back.
+  ASSERT_EQ(Tool({"xdotool", "mousemove", "300", "200"}), 0);
+  EXPECT_TRUE(MovedTo(300, 200)) << "the pointer is kept inside the focused window";
+  ASSERT_EQ(Tool({"xdotool", "mousemove", "150", "110"}), 0);
+  EXPECT_TRUE(MovedTo(150, 110));
+  ASSERT_EQ(Tool({"xdotool", "key", "a"}), 0);
+  EXPECT_TRUE(Until([](const InputEvent& e) { return e.kind == InputEvent::Kind::KeyDown && e.vk == 'A'; },
+                    kDeadlineMs));
+  EXPECT_FALSE(OtherGetsPointer());
+  EXPECT_FALSE(OtherGetsKeyboard());
+
+  backend_->SetInputGrab(false);
+  Idle(kSettleMs);
+  EXPECT_TRUE(OtherGetsPointer());
+  EXPECT_TRUE(OtherGetsKeyboard());
+}
+
+}  // namespace
+}  // namespace kv::backend
