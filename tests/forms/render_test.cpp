@@ -161,6 +161,35 @@ TEST_F(FormsTest, FramelessWindowWithoutControlsShowsItsClientImageDirectly) {
   EXPECT_EQ(backend.damage[0].w, 1);
 }
 
+// A backend may move the full-screen window's image into memory it shows
+// from: the form then draws there, whatever draws.
+TEST_F(FormsTest, AClientImageInLentMemoryIsDrawnWhereItLives) {
+  forms::FormSlot<forms::Form> f;
+  f->SetBorderStyle(forms::kBorderNone);
+  f->SetWindowState(forms::kWindowMaximized);
+  f->SetScaleMode(forms::kScalePixels);
+  f->Show();
+  forms::DoEvents();
+  gdi::Image* image = backend.View(f->hWnd())->lendable;
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image, backend.View(f->hWnd())->image);
+  std::vector<gdi::Pixel> memory(image->PixelCount());
+  auto loan = std::make_shared<gdi::PixelLoan>(memory.data(), memory.size());
+  image->Borrow(loan);
+  ASSERT_TRUE(image->LivesIn(*loan));
+  const auto at = [&](int x, int y) { return memory[static_cast<size_t>(y) * image->width + x]; };
+  f->SetBackColor(0x0000FF);  // refills the image
+  EXPECT_EQ(at(0, 0), 0xFF0000u);
+  EXPECT_EQ(at(image->width - 1, image->height - 1), 0xFF0000u);
+  f->Line(1, 1, 4, 1, 0x00FF00);
+  EXPECT_EQ(at(2, 1), 0x00FF00u);
+  f->PaintPicture(std::make_shared<gdi::Image>(2, 2, 0x123456), 10, 10);
+  EXPECT_EQ(at(11, 11), 0x123456u);
+  loan->Return();
+  EXPECT_EQ(f->PersistentImage().At(11, 11), 0x123456u);
+  EXPECT_EQ(f->PersistentImage().At(0, 0), 0xFF0000u);
+}
+
 TEST_F(FormsTest, ChangesFarApartAreReportedApart) {
   forms::FormSlot<Showcase> f;
   f->Show();
