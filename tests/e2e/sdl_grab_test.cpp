@@ -90,9 +90,15 @@ class SdlGrab : public testing::Test {
     const uint32_t start = backend_->Milliseconds();
     while (backend_->Milliseconds() - start < ms) backend_->WaitForInput(50);
   }
+  // The next move lands where the pointer was sent, with no stop at the
+  // edge of a window that keeps it inside.
   bool MovedTo(int x, int y) {
-    return Until([&](const InputEvent& e) { return e.kind == InputEvent::Kind::MouseMove && e.x == x && e.y == y; },
-                 kDeadlineMs);
+    InputEvent move;
+    if (!Until([&](const InputEvent& e) { return (move = e).kind == InputEvent::Kind::MouseMove; }, kDeadlineMs))
+      return false;
+    EXPECT_EQ(move.x, x);
+    EXPECT_EQ(move.y, y);
+    return move.x == x && move.y == y;
   }
   // Whether another client gets the pointer, and the keyboard.
   bool OtherGetsPointer() {
