@@ -21,6 +21,7 @@ Form::~Form() {
   if (detail::RuntimeState* rt = detail::Current()) {
     if (loaded_) rt->locks.Drop(caption_);
     rt->Unregister(this);
+    rt->KeepPixels(std::move(window_.pixels));
   }
   if (slot_ != nullptr) Access::DetachSlot(*slot_);
 }
