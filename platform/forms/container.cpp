@@ -33,14 +33,7 @@ float Container::ScaleHeight() const { return FromPixels(static_cast<float>(imag
 int Container::ToPixelX(float v) const { return static_cast<int>(std::nearbyint(ToPixels(v))); }
 
 gdi::Image Container::BlankImage(int w, int h) const {
-  gdi::Image image;
-  image.width = w;
-  image.height = h;
-  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-  detail::RuntimeState* rt = detail::Current();
-  image.pixels = rt ? rt->TakePixels(count) : std::vector<gdi::Pixel>(count);
-  gdi::FillRect(image, {0, 0, w, h}, gdi::ColourPixel(backColor_));
-  return image;
+  return detail::SpareImage(w, h, gdi::ColourPixel(backColor_));
 }
 
 void Container::DrawPendingImage() const {

@@ -8,6 +8,7 @@
 #include "platform/forms/form_slot.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/window_paint.h"
+#include "platform/gdi/gdi.h"
 #include "platform/runtime/errors.h"
 
 namespace kv::forms {
@@ -114,6 +115,17 @@ void RuntimeState::KeepPixels(std::vector<gdi::Pixel>&& pixels) {
   if (pixels.capacity() == 0) return;
   if (spare_.size() == kKept) spare_.erase(spare_.begin());  // the oldest goes
   spare_.push_back(std::move(pixels));
+}
+
+gdi::Image SpareImage(int w, int h, gdi::Pixel fill) {
+  gdi::Image image;
+  image.width = w;
+  image.height = h;
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  RuntimeState* rt = Current();
+  image.pixels = rt ? rt->TakePixels(count) : std::vector<gdi::Pixel>(count);
+  gdi::FillRect(image, {0, 0, w, h}, fill);
+  return image;
 }
 
 Form* RuntimeState::FindByHwnd(int32_t hwnd) const {

@@ -148,6 +148,10 @@ class RuntimeState : public dd::ScreenTarget {
 RuntimeState* Current();
 RuntimeState& Rt();
 
+// An image of w x h filled with fill, in memory an image that went left
+// behind when there is some: a fresh block costs page faults every time.
+gdi::Image SpareImage(int w, int h, gdi::Pixel fill);
+
 // Private members of the public classes, for the runtime's units.
 struct Access {
   static bool& Loaded(Form& f) { return f.loaded_; }

@@ -73,23 +73,6 @@ void PaintChildren(Container& container, gdi::Image& window, int ox, int oy,
   }
 }
 
-namespace {
-
-// Memory of a window that went, when there is some: a fresh block costs
-// page faults for every dialog of a long run.
-gdi::Image FreshWindowImage(int w, int h) {
-  gdi::Image image;
-  image.width = w;
-  image.height = h;
-  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-  detail::RuntimeState* rt = detail::Current();
-  image.pixels = rt ? rt->TakePixels(count) : std::vector<gdi::Pixel>(count);
-  gdi::FillRect(image, {0, 0, w, h}, kFace);
-  return image;
-}
-
-}  // namespace
-
 std::vector<gdi::Rect> ComposeWindow(Form& form, bool active) {
   gdi::DirtyRects& damage = Access::Damage(form);
   const gdi::Rect& outer = Access::Outer(form);
@@ -118,7 +101,7 @@ std::vector<gdi::Rect> ComposeWindow(Form& form, bool active) {
     return changed;
   }
   if (window.width != outer.w || window.height != outer.h) {
-    window = FreshWindowImage(outer.w, outer.h);
+    window = SpareImage(outer.w, outer.h, kFace);
     frameDirty = true;
     changed.assign(1, bounds);
   }
