@@ -17,24 +17,19 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/gdi/image.h"
-#include "tests/e2e/child.h"
-#include "tests/e2e/xvfb.h"
+#include "tests/e2e/backend_on_xvfb.h"
 
 namespace kv::backend {
 namespace {
 
 constexpr uint32_t kDeadlineMs = 20000;
 constexpr uint32_t kSettleMs = 500;
-constexpr int kToolMs = 10000;
 
-class SdlGrab : public testing::Test {
+class SdlGrab : public e2e::BackendOnXvfb {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!e2e::OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    if (!xvfb_.Start(320, 240, &why)) GTEST_SKIP() << why;
-    ::setenv("DISPLAY", xvfb_.Display().c_str(), 1);
-    ::unsetenv("SDL_VIDEODRIVER");
+    StartDisplay();
+    if (IsSkipped()) return;
     ASSERT_EQ(Tool({"xdotool", "mousemove", "160", "120"}), 0);  // where the small window comes
     backend_ = CreateSdlBackend();
     WindowView splash;
@@ -50,28 +45,16 @@ class SdlGrab : public testing::Test {
     backend_->SetWindows({splash, screen}, 2);
     other_ = XOpenDisplay(xvfb_.Display().c_str());
     ASSERT_NE(other_, nullptr);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    SDL_AddEventWatch(&SdlGrab::Watch, this);
-    watching_ = true;
+    // Counts the crossings SDL reads: each one makes it let go of the grab.
+    WatchX([this](const XEvent& x) {
+      if (x.type == EnterNotify || x.type == LeaveNotify) ++crossings_;
+    });
   }
   void TearDown() override {
-    if (watching_) SDL_DelEventWatch(&SdlGrab::Watch, this);
-    backend_.reset();
+    BackendOnXvfb::TearDown();
     if (other_ != nullptr) XCloseDisplay(other_);
   }
 
-  // Counts the crossings SDL reads: each one makes it let go of the grab.
-  static int Watch(void* self, SDL_Event* event) {
-    if (event->type == SDL_SYSWMEVENT && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
-      const int type = event->syswm.msg->msg.x11.event.type;
-      if (type == EnterNotify || type == LeaveNotify) ++static_cast<SdlGrab*>(self)->crossings_;
-    }
-    return 0;
-  }
-
-  int Tool(const std::vector<std::string>& argv) const {
-    return e2e::RunToEnd(argv, {{"DISPLAY", xvfb_.Display()}}, kToolMs);
-  }
   // Runs the backend's input loop until an event matches or ms pass.
   bool Until(const std::function<bool(const InputEvent&)>& wanted, uint32_t ms) {
     const uint32_t start = backend_->Milliseconds();
@@ -117,12 +100,9 @@ class SdlGrab : public testing::Test {
     return result == GrabSuccess;
   }
 
-  e2e::Xvfb xvfb_;
   gdi::Image whole_{320, 240, 0x000000};
   gdi::Image small_{100, 60, 0x808080};
-  std::unique_ptr<Backend> backend_;
   Display* other_ = nullptr;
-  bool watching_ = false;
   int crossings_ = 0;
 };
 

@@ -18,24 +18,19 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/gdi/image.h"
-#include "tests/e2e/child.h"
-#include "tests/e2e/xvfb.h"
+#include "tests/e2e/backend_on_xvfb.h"
 
 namespace kv::backend {
 namespace {
 
 constexpr uint32_t kWaitMs = 20000;
-constexpr int kToolMs = 10000;
 constexpr int kLateMs = 300;  // long enough for the wait to be asleep
 
-class SdlWait : public testing::Test {
+class SdlWait : public e2e::BackendOnXvfb {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!e2e::OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    if (!xvfb_.Start(320, 240, &why)) GTEST_SKIP() << why;
-    ::setenv("DISPLAY", xvfb_.Display().c_str(), 1);
-    ::unsetenv("SDL_VIDEODRIVER");
+    StartDisplay();
+    if (IsSkipped()) return;
     backend_ = CreateSdlBackend();
     WindowView view;
     view.hwnd = 7;
@@ -48,22 +43,9 @@ class SdlWait : public testing::Test {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
     wakeupAtom_ = XInternAtom(info.info.x11.display, "_SDL_WAKEUP", False);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    SDL_AddEventWatch(&SdlWait::Watch, this);
-    watching_ = true;
-  }
-  void TearDown() override {
-    if (watching_) SDL_DelEventWatch(&SdlWait::Watch, this);
-    backend_.reset();
-  }
-
-  static int Watch(void* self, SDL_Event* event) {
-    auto* test = static_cast<SdlWait*>(self);
-    if (event->type == SDL_SYSWMEVENT && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
-      const XEvent& x = event->syswm.msg->msg.x11.event;
-      if (x.type == ClientMessage && x.xclient.message_type == test->wakeupAtom_) ++test->wakeups_;
-    }
-    return 0;
+    WatchX([this](const XEvent& x) {
+      if (x.type == ClientMessage && x.xclient.message_type == wakeupAtom_) ++wakeups_;
+    });
   }
 
   // Waits for input that comes late, from another thread once the wait
@@ -77,15 +59,10 @@ class SdlWait : public testing::Test {
     later.join();
     return backend_->PollInput(event);
   }
-  int Key(const char* name) const {
-    return e2e::RunToEnd({"xdotool", "key", name}, {{"DISPLAY", xvfb_.Display()}}, kToolMs);
-  }
+  int Key(const char* name) const { return Tool({"xdotool", "key", name}); }
 
-  e2e::Xvfb xvfb_;
   gdi::Image image_{64, 48, 0x204060};
-  std::unique_ptr<Backend> backend_;
   Atom wakeupAtom_ = 0;
-  bool watching_ = false;
   std::atomic<int> wakeups_{0};
 };
 
