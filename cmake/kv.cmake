@@ -12,7 +12,10 @@ if(KV_FUZZ)
 endif()
 
 if(KV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # A checked Debug build runs at -O1: the checks stay, the suite runs in a
+  # fraction of -O0's time on a busy machine.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                      $<$<CONFIG:Debug>:-O1>)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
