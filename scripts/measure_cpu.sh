@@ -57,12 +57,20 @@ start_xvfb() {  # $1: name; sets $display
   local fifo=$work/$1.fd
   : >"$fifo"
   if [ -n "$next_display" ]; then
-    Xvfb ":$next_display" -screen 0 "${size}x24" -nolisten tcp -noreset 2>/dev/null &
-    pids+=($!)
-    echo $! >"$work/$1.xvfb"
     display=":$next_display"
+    # A server already there would answer for ours, and its figures would be
+    # somebody else's.
+    if [ -e "/tmp/.X$next_display-lock" ] || xdpyinfo -display "$display" >/dev/null 2>&1; then
+      echo "display $display is taken: choose another DISPLAY_FIRST" >&2
+      exit 1
+    fi
+    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -noreset 2>/dev/null &
+    local xvfb=$!
+    pids+=($xvfb)
+    echo $xvfb >"$work/$1.xvfb"
     next_display=$((next_display + 1))
     for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb on $display did not start" >&2; exit 1; }
   else
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
     pids+=($!)

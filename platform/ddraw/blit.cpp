@@ -105,19 +105,30 @@ bool CopyRowApart(Pixel* out, const Pixel* in, size_t bytes) {
   return true;
 }
 
-// Rows that really changed, as bands of whole rows of the written span.
+// Rows that really changed, as bands of the written span; a band grows by
+// rows next to it, up or down, and spans the columns changed in any of them.
 class ChangedRows {
  public:
   ChangedRows(std::vector<Rect>* bands, int x0, int x1) : bands_(bands), x0_(x0), x1_(x1) {}
   void Row(int y, bool changed) {
-    if (bands_ == nullptr) return;
-    if (changed && open_ && y == bands_->back().y1) {
-      ++bands_->back().y1;
-    } else if (changed) {
-      bands_->push_back({x0_, y, x1_, y + 1});
-      open_ = true;
+    if (changed) {
+      Columns(y, x0_, x1_);
     } else {
       open_ = false;
+    }
+  }
+  // Row y changed in columns x0..x1-1 only.
+  void Columns(int y, int x0, int x1) {
+    if (bands_ == nullptr) return;
+    Rect* band = open_ ? &bands_->back() : nullptr;
+    if (band != nullptr && (y == band->y1 || y + 1 == band->y0)) {
+      band->y0 = std::min(band->y0, y);
+      band->y1 = std::max(band->y1, y + 1);
+      band->x0 = std::min(band->x0, x0);
+      band->x1 = std::max(band->x1, x1);
+    } else {
+      bands_->push_back({x0, y, x1, y + 1});
+      open_ = true;
     }
   }
 
@@ -126,6 +137,47 @@ class ChangedRows {
   int x0_, x1_;
   bool open_ = false;
 };
+
+RowInk Within(RowInk r, int x0, int x1) {
+  r.x0 = std::max(r.x0, x0);
+  r.x1 = std::min(r.x1, x1);
+  return r.Empty() ? RowInk{} : r;
+}
+
+RowInk Shifted(RowInk r, int by) { return r.Empty() ? r : RowInk{r.x0 + by, r.x1 + by}; }
+
+// The smallest run holding both.
+RowInk Union(RowInk a, RowInk b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::max(a.x1, b.x1)};
+}
+
+// The smallest run holding what of r lies outside x0..x1-1.
+RowInk Outside(RowInk r, int x0, int x1) {
+  if (r.Empty() || (r.x0 >= x0 && r.x1 <= x1)) return {};
+  if (r.x1 <= x0 || r.x0 >= x1) return r;
+  if (r.x0 < x0 && r.x1 > x1) return r;
+  return r.x0 < x0 ? RowInk{r.x0, x0} : RowInk{x1, r.x1};
+}
+
+// Where rows a and b of n pixels differ: [*first, *last), or false when they
+// do not. Whole blocks go through memcmp, far faster than a pixel loop.
+bool DifferingColumns(const Pixel* a, const Pixel* b, size_t n, size_t* first, size_t* last) {
+  if (std::memcmp(a, b, n * sizeof(Pixel)) == 0) return false;
+  constexpr size_t kBlock = 256;
+  size_t lo = 0;
+  while (n - lo > kBlock && std::memcmp(a + lo, b + lo, kBlock * sizeof(Pixel)) == 0) lo += kBlock;
+  while (a[lo] == b[lo]) ++lo;
+  size_t hi = n;
+  while (hi - lo > kBlock &&
+         std::memcmp(a + hi - kBlock, b + hi - kBlock, kBlock * sizeof(Pixel)) == 0)
+    hi -= kBlock;
+  while (a[hi - 1] == b[hi - 1]) --hi;
+  *first = lo;
+  *last = hi;
+  return true;
+}
 
 // The rows, as source rows, copied in an order that never reads a row
 // already overwritten when source and destination share pixels.
@@ -222,6 +274,52 @@ Rect Blit(const DstPlane& dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, c
                   static_cast<size_t>(w) * sizeof(Pixel));
     SrcPlane snapshot{copy.data(), w, read.x0, read.y0, read, nullptr};
     CopyRows<false>(dst, Local(xs, read.x0), ys, snapshot, key, false);
+  }
+  return written;
+}
+
+Rect MoveWithin(const DstPlane& plane, std::vector<RowInk>& ink, int64_t dx, int64_t dy, int64_t w,
+                int64_t h, int64_t sx, int64_t sy, std::vector<Rect>* changed) {
+  if (!plane.Valid() || w <= 0 || h <= 0) return {};
+  const Rect& c = plane.clip;
+  const int64_t ox = dx - sx, oy = dy - sy;
+  const int64_t x0 = std::max({dx, int64_t{c.x0}, c.x0 + ox});
+  const int64_t x1 = std::min({dx + w, int64_t{c.x1}, c.x1 + ox});
+  const int64_t y0 = std::max({dy, int64_t{c.y0}, c.y0 + oy});
+  const int64_t y1 = std::min({dy + h, int64_t{c.y1}, c.y1 + oy});
+  if (x0 >= x1 || y0 >= y1) return {};
+  const Rect written{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                     static_cast<int>(y1)};
+  const int shift = static_cast<int>(ox);
+  ChangedRows rows(changed, written.x0, written.x1);
+  // Walking against the move reads every row, and its ink, before it is
+  // overwritten.
+  const bool up = oy <= 0;
+  for (int64_t k = 0; k < y1 - y0; ++k) {
+    const int y = static_cast<int>(up ? y0 + k : y1 - 1 - k);
+    const int from = static_cast<int>(y - oy);
+    RowInk& here = ink[static_cast<size_t>(y - plane.originY)];
+    const RowInk there = ink[static_cast<size_t>(from - plane.originY)];
+    // What arrives, in this row's columns, and what the written span leaves.
+    const RowInk arriving = Shifted(Within(there, written.x0 - shift, written.x1 - shift), shift);
+    const RowInk covered = Within(here, written.x0, written.x1);
+    const RowInk work = Union(covered, arriving);
+    here = Union(Outside(here, written.x0, written.x1), arriving);
+    // Outside the work both rows are black, so they already agree.
+    if (work.Empty()) {
+      rows.Row(y, false);
+      continue;
+    }
+    Pixel* out = plane.Row(y) + (work.x0 - plane.originX);
+    const Pixel* in = plane.Row(from) + (work.x0 - shift - plane.originX);
+    size_t first = 0, last = 0;
+    if (!DifferingColumns(out, in, static_cast<size_t>(work.x1 - work.x0), &first, &last)) {
+      rows.Row(y, false);
+      continue;
+    }
+    // The row may overlap itself when the band moves sideways.
+    std::memmove(out + first, in + first, (last - first) * sizeof(Pixel));
+    rows.Columns(y, work.x0 + static_cast<int>(first), work.x0 + static_cast<int>(last));
   }
   return written;
 }

@@ -38,6 +38,15 @@ struct ColourKey {
   gdi::Pixel low = 0, high = 0;
 };
 
+// The columns x0..x1-1 of one row of a surface outside which the row is
+// known to be black (empty: all black). A move within the surface need not
+// touch black that lands on black.
+struct RowInk {
+  int x0 = 0, x1 = 0;
+  bool Empty() const { return x0 >= x1; }
+  bool operator==(const RowInk&) const = default;
+};
+
 // Copies src's (sx, sy, sw, sh) onto dst's (dx, dy, dw, dh), stretched by
 // nearest neighbour, clipping both rectangles consistently; overlapping
 // planes of the same identity copy as if through a temporary. Returns the
@@ -47,6 +56,14 @@ struct ColourKey {
 Rect Blit(const DstPlane& dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, const SrcPlane& src,
           int64_t sx, int64_t sy, int64_t sw, int64_t sh, const ColourKey& key,
           std::vector<Rect>* changed = nullptr);
+
+// Moves plane's (sx, sy, w, h) to (dx, dy), clipped, as if through a
+// temporary. ink has one entry per row of plane's image (row 0 at
+// originY); it says where rows may not be black, and is kept so. Returns the
+// destination rectangle; with `changed`, appends bands holding every pixel
+// the move changed.
+Rect MoveWithin(const DstPlane& plane, std::vector<RowInk>& ink, int64_t dx, int64_t dy, int64_t w,
+                int64_t h, int64_t sx, int64_t sy, std::vector<Rect>* changed = nullptr);
 
 // Paints every pixel of dst's clip with colour.
 void Fill(const DstPlane& dst, gdi::Pixel colour);

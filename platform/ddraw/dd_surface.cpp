@@ -19,8 +19,19 @@ struct DDSurface::View {
 
 DDSurface::DDSurface(Key, bool primary, int width, int height)
     : primary_(primary), width_(width), height_(height) {
-  if (!primary_) image_ = gdi::Image(width, height, 0);
+  if (!primary_) {
+    image_ = gdi::Image(width, height, 0);
+    ink_.assign(static_cast<size_t>(std::max(0, height)), {});
+  }
   Written(0, 0, width_, height_);
+}
+
+void DDSurface::Inked(int x0, int y0, int x1, int y1) {
+  if (primary_) return;
+  for (int y = std::max(0, y0); y < std::min(y1, height_); ++y) {
+    detail::RowInk& r = ink_[static_cast<size_t>(y)];
+    r = r.Empty() ? detail::RowInk{x0, x1} : detail::RowInk{std::min(r.x0, x0), std::max(r.x1, x1)};
+  }
 }
 
 void DDSurface::Written(int x, int y, int w, int h) {
@@ -98,17 +109,25 @@ int32_t DDSurface::CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX
                             from.plane.originY, from.plane.clip, from.plane.identity};
   // Rows a sprite redraws as they were need not go to the screen again. A
   // copy over half the surface or more (a backdrop) is a change throughout,
-  // not worth comparing.
+  // not worth comparing; a move within the surface is not: most of what
+  // moves lands on what it was (the black around the logo as the wipe
+  // pushes it up).
   std::vector<detail::Rect>* bands = nullptr;
-  if (gCopyChangesOnly && !primary_ && 2 * int64_t{w} * h < int64_t{width_} * height_) {
+  const bool move = &src == this && !primary_ && !keyed && w == srcW && h == srcH;
+  if (gCopyChangesOnly && !primary_ &&
+      (move || 2 * int64_t{w} * h < int64_t{width_} * height_)) {
     thread_local std::vector<detail::Rect> storage;
     storage.clear();
     bands = &storage;
   }
-  const detail::Rect r = detail::Blit(to.plane, x, y, w, h, in, srcX, srcY, srcW, srcH, key, bands);
+  // A move keeps the surface's ink itself; it moves with the pixels.
+  const detail::Rect r =
+      move ? detail::MoveWithin(to.plane, ink_, x, y, w, h, srcX, srcY, bands)
+           : detail::Blit(to.plane, x, y, w, h, in, srcX, srcY, srcW, srcH, key, bands);
   if (!r.Empty()) {
     Changed(to, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     if (bands == nullptr) Written(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    if (!move) Inked(r.x0, r.y0, r.x1, r.y1);
   }
   if (bands != nullptr)
     for (const detail::Rect& b : *bands) Written(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
@@ -166,7 +185,23 @@ void DDSurface::DrawPicture(const gdi::Picture& picture) {
   CheckUsable();
   const View to = Access();
   if (!to.plane.Valid()) return;
-  detail::Fill(to.plane, 0);
+  // Off-screen, only what may not be black needs blacking, and only that
+  // and the picture can change.
+  detail::Rect changed = to.plane.clip;
+  if (primary_) {
+    detail::Fill(to.plane, 0);
+  } else {
+    changed = {};
+    for (int y = 0; y < height_; ++y) {
+      const detail::RowInk r = ink_[static_cast<size_t>(y)];
+      if (r.Empty()) continue;
+      std::fill(image_.Row(y) + r.x0, image_.Row(y) + r.x1, 0);
+      changed = changed.Empty() ? detail::Rect{r.x0, y, r.x1, y + 1}
+                                : detail::Rect{std::min(changed.x0, r.x0), changed.y0,
+                                               std::max(changed.x1, r.x1), y + 1};
+      ink_[static_cast<size_t>(y)] = {};
+    }
+  }
   const gdi::Image& image = *picture;
   if (image.width > 0 && image.height > 0 &&
       image.pixels.size() >= static_cast<size_t>(image.width) * image.height) {
@@ -174,19 +209,28 @@ void DDSurface::DrawPicture(const gdi::Picture& picture) {
                               {0, 0, image.width, image.height}, &image};
     const int x = (width_ - image.width) / 2;
     const int y = (height_ - image.height) / 2;
-    detail::Blit(to.plane, x, y, image.width, image.height, in, 0, 0, image.width, image.height,
-                 {});
+    const detail::Rect r = detail::Blit(to.plane, x, y, image.width, image.height, in, 0, 0,
+                                        image.width, image.height, {});
+    if (!r.Empty()) {
+      Inked(r.x0, r.y0, r.x1, r.y1);
+      changed = changed.Empty() ? r
+                                : detail::Rect{std::min(changed.x0, r.x0), std::min(changed.y0, r.y0),
+                                               std::max(changed.x1, r.x1), std::max(changed.y1, r.y1)};
+    }
   }
-  const detail::Rect& c = to.plane.clip;
-  Changed(to, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
-  Written(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+  if (changed.Empty()) return;
+  Changed(to, changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0);
+  Written(changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0);
 }
 
 void DDSurface::Restore() {
   if (!lost_) return;
   lost_ = false;
   busyCount_ = 0;
-  if (!primary_) std::fill(image_.pixels.begin(), image_.pixels.end(), 0);
+  if (!primary_) {
+    std::fill(image_.pixels.begin(), image_.pixels.end(), 0);
+    std::fill(ink_.begin(), ink_.end(), detail::RowInk{});
+  }
   Written(0, 0, width_, height_);
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/ddraw/blit.h"
 #include "platform/ddraw/screen_target.h"
 #include "platform/gdi/dirty_rects.h"
 #include "platform/gdi/image.h"
@@ -154,6 +155,8 @@ class DDSurface {
   int32_t CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX, int srcY, int srcW,
                    int srcH, bool keyed);
   void Written(int x, int y, int w, int h);
+  // Rows y0..y1-1 may hold anything but black in columns x0..x1-1.
+  void Inked(int x0, int y0, int x1, int y1);
   // An unscaled, unkeyed copy of src's (srcX, srcY, w, h) to (x, y) here.
   void CopyToScreen(const View& to, int x, int y, int w, int h, DDSurface& src, int srcX,
                     int srcY);
@@ -183,6 +186,7 @@ class DDSurface {
   int busyCount_ = 0;
   int32_t faultCode_ = DDERR_SURFACEBUSY;  // what the next busyCount_ operations raise
   gdi::DirtyRects written_;  // since the last copy to the screen
+  std::vector<detail::RowInk> ink_;  // off-screen: where each row may not be black
   ScreenCopy shown_;
   uint64_t shownVersion_ = 0;
 };

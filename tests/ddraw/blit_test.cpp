@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <random>
 
 #include "tests/ddraw/dd_fixture.h"
 
@@ -119,6 +120,50 @@ TEST_F(BlitTest, OverlappingMovesWithinOneSurfaceArriveIntact) {
       s->BltFast(c.x, c.y, s, c.srcX, c.srcY, c.w, c.h, DDBLTFAST_WAIT);
     EXPECT_EQ(s->Pixels().pixels, expected->Pixels().pixels) << c.name;
     EXPECT_NE(s->Pixels().pixels, before.pixels) << c.name;
+  }
+}
+
+// A surface knows where it is black, and moves and pictures skip black that
+// stays black. Random drawing, moves, pictures and losses on such a surface
+// leave it exactly like one where every move goes through a spare surface
+// and every picture is painted over a whole black copy.
+TEST_F(BlitTest, SkippingBlackNeverChangesWhatASurfaceHolds) {
+  constexpr int kW = 40, kH = 30;
+  auto surface = Plain(kW, kH);
+  auto reference = Filled(kW, kH, 0);
+  auto sprite = Numbered(5, 4);
+  sprite->SetColorKey(DDCKEY_SRCBLT, DDColorKey{static_cast<int32_t>(Num(2, 1)), static_cast<int32_t>(Num(2, 1))});
+  auto black = Filled(4, 4, 0);
+  auto picture = std::make_shared<gdi::Image>(Numbered(3, 2)->Pixels());
+  auto pictureSurface = dd->CreateSurfaceFromPicture(picture);
+  std::mt19937 random(11);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int step = 0; step < 600; ++step) {
+    const int op = pick(0, 9);
+    const int x = pick(-6, kW + 1), y = pick(-5, kH + 1);
+    if (op <= 1) {
+      for (auto& s : {surface, reference}) s->BltFast(x, y, sprite, 0, 0, 5, 4, DDBLTFAST_WAIT);
+    } else if (op == 2) {
+      for (auto& s : {surface, reference}) s->Blt(x, y, 9, 7, sprite, 0, 0, 5, 4, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+    } else if (op == 3) {
+      for (auto& s : {surface, reference}) s->BltFast(x, y, black, 0, 0, 4, 4, DDBLTFAST_WAIT);
+    } else if (op <= 7) {
+      const int sx = pick(-3, kW - 2), sy = pick(-3, kH - 2), w = pick(1, kW), h = pick(1, kH);
+      surface->BltFast(x, y, surface, sx, sy, w, h, DDBLTFAST_WAIT);
+      auto spare = Filled(kW, kH, 0);
+      spare->BltFast(0, 0, reference, 0, 0, kW, kH, DDBLTFAST_WAIT);
+      reference->BltFast(x, y, spare, sx, sy, w, h, DDBLTFAST_WAIT);
+    } else if (op == 8) {
+      surface->DrawPicture(picture);
+      reference->BltFast(0, 0, Filled(kW, kH, 0), 0, 0, kW, kH, DDBLTFAST_WAIT);
+      reference->BltFast((kW - 3) / 2, (kH - 2) / 2, pictureSurface, 0, 0, 3, 2, DDBLTFAST_WAIT);
+    } else if (pick(0, 3) == 0) {
+      for (auto& s : {surface, reference}) {
+        Faults::SurfaceLost(*s);
+        s->Restore();
+      }
+    }
+    ASSERT_EQ(surface->Pixels().pixels, reference->Pixels().pixels) << "step " << step << " op " << op;
   }
 }
 

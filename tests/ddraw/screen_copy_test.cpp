@@ -2,6 +2,7 @@
 // since the last one, and only while nothing else can have changed the
 // window image; the window always ends up holding the whole back buffer.
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <string>
@@ -97,6 +98,51 @@ TEST_F(ScreenCopyTest, RowsDrawnAsTheyWereStayOffTheScreen) {
     EXPECT_EQ(screen.changes, (std::vector<Change>{c.expected}));
     ExpectWindowHoldsTheBackBuffer();
     screen.changes.clear();
+  }
+}
+
+// A band moved within the back buffer (the wipe pushing the logo up) lands
+// mostly on what it was: only the rows and columns whose pixels differ go to
+// the screen, whichever way the band moves. Rows wider than a screen's, so
+// that the search for the differing columns skips whole blocks.
+TEST_F(ScreenCopyTest, AMovedBandSendsOnlyWhatItChanged) {
+  constexpr int kW = 1100, kH = 48;
+  struct Case {
+    const char* name;
+    int x, y, srcX, srcY, w, h;
+    std::vector<Change> expected;  // the 6 x 4 patch at (600, 20) on black, moved
+  };
+  const Case cases[] = {
+      {"up by 3", 0, 0, 0, 3, kW, 40, {{7, 600, 17, 6, 7}}},
+      {"down by 5, two bands", 0, 5, 0, 0, kW, 40, {{7, 600, 20, 6, 4}, {7, 600, 25, 6, 4}}},
+      {"right by 2", 2, 0, 0, 0, kW - 2, kH, {{7, 600, 20, 8, 4}}},
+      {"up and left, the band cutting the patch", 594, 18, 600, 21, 30, 20, {{7, 594, 18, 12, 6}}},
+  };
+  screen.width = kW;
+  screen.window = gdi::Image(kW, kH, 0x111111);
+  primary = Primary();
+  primary->SetWindowHandle(screen.hwnd);
+  auto whole = [&](const std::shared_ptr<DDSurface>& s) {
+    auto copy = Filled(kW, kH, 0);
+    copy->BltFast(0, 0, s, 0, 0, kW, kH, DDBLTFAST_WAIT);
+    return copy;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto wide = Plain(kW, kH);
+    wide->BltFast(600, 20, Numbered(6, 4), 0, 0, 6, 4, DDBLTFAST_WAIT);
+    primary->Blt(0, 0, kW, kH, wide, 0, 0, kW, kH, DDBLT_WAIT, nullptr);
+    // The same move through a spare surface, the way it must look.
+    auto expected = whole(wide);
+    expected->BltFast(c.x, c.y, whole(wide), c.srcX, c.srcY, c.w, c.h, DDBLTFAST_WAIT);
+    screen.changes.clear();
+    wide->BltFast(c.x, c.y, wide, c.srcX, c.srcY, c.w, c.h, DDBLTFAST_WAIT);
+    primary->Blt(0, 0, kW, kH, wide, 0, 0, kW, kH, DDBLT_WAIT, nullptr);
+    std::vector<Change> got = screen.changes;
+    std::sort(got.begin(), got.end(), [](const Change& a, const Change& b) { return a.y < b.y; });
+    EXPECT_EQ(got, c.expected);
+    ASSERT_EQ(wide->Pixels().pixels, expected->Pixels().pixels);
+    ASSERT_EQ(screen.window.pixels, wide->Pixels().pixels);
   }
 }
 

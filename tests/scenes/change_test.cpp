@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/frm_bitmap.h"
 #include "engine/frm_scrn_savr.h"
 #include "engine/procs.h"
 #include "engine/program.h"
@@ -139,14 +140,28 @@ TEST(WipeTest, LeavesNoRowOfThePictureBeforeAtFractionalSizes) {
 TEST(WipeTest, StripsLandInPlaceWhileTheOldPicturePushesUp) {
   SceneRig rig(1024, 768, 2);  // the next change goes to scene 3, which sleeps nowhere
   const uint64_t start = rig.h.Backend().Now();
-  gdi::Image mid;
-  // Due between the second and the third wipe step's yield.
+  gdi::Image first, mid;
+  // Due at the first and at the second wipe step's yield.
+  rig.h.At(start + 2000 + 50 - 25, [&] { first = rig.Back(); });
   rig.h.At(start + 2000 + 2 * 50 - 25, [&] { mid = rig.Back(); });
   rig.Change();
   ASSERT_EQ(mid.width, 1024);
+  ASSERT_EQ(first.width, 1024);
   const int top = 744 - 24;  // the second strip, y = 360, lands at row R(360 * 2)
   for (int y = top; y < 768; ++y) ASSERT_EQ(BackdropScene(mid.At(5, y)), 3) << y;
   for (int y = 0; y < top; ++y) ASSERT_EQ(BackdropScene(mid.At(5, y)), 0) << y;
+  // Each band copy pushed the logo screen (the logo centred on black) up by
+  // 24 rows, every pixel of it.
+  const gdi::Image& logo = *rig.h.Prog().frmBitmap->Picture();
+  const int lx = (1024 - logo.width) / 2, ly = (768 - logo.height) / 2;
+  auto logoScreen = [&](int x, int y) {
+    const bool in = x >= lx && x < lx + logo.width && y >= ly && y < ly + logo.height;
+    return in ? logo.At(x - lx, y - ly) : gdi::Pixel{0};
+  };
+  for (int y = 0; y < 742; ++y)  // the first band: R(371 * 2) rows
+    for (int x = 0; x < 1024; ++x) ASSERT_EQ(first.At(x, y), logoScreen(x, y + 24)) << x << "," << y;
+  for (int y = 0; y < 718; ++y)
+    for (int x = 0; x < 1024; ++x) ASSERT_EQ(mid.At(x, y), logoScreen(x, y + 48)) << x << "," << y;
 }
 
 TEST(ChangeSurfacesTest, SkyCopyAndSaveSurfaceFollowTheDrawingSize) {
