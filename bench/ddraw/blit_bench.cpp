@@ -93,6 +93,54 @@ void BM_BltSpriteStretchedKeyed(benchmark::State& state) {
 }
 BENCHMARK(BM_BltSpriteStretchedKeyed);
 
+// A sheet of sprite-like cells: an opaque blob on black in each.
+std::shared_ptr<DDSurface> Sheet(int cellW, int cellH, int cells) {
+  auto image = std::make_shared<gdi::Image>(cellW * cells, cellH);
+  for (int y = 0; y < cellH; ++y)
+    for (int x = 0; x < cellW * cells; ++x) {
+      const double u = (x % cellW + 0.5) / cellW - 0.5, v = (y + 0.5) / cellH - 0.5;
+      const auto noise = static_cast<gdi::Pixel>((x * 2654435761u) ^ (y * 40503u));
+      image->pixels[static_cast<size_t>(y) * cellW * cells + x] =
+          u * u + v * v < 0.2 ? (noise & 0xFFFFFF) | 0x010101 : 0;
+    }
+  return Display()->CreateSurfaceFromPicture(image);
+}
+
+// A scene's sprite at its scale: a cell of w x h drawn at dw x dh on a
+// back buffer of the screen's size, the next cell each time (an animation),
+// or the same cell again (a frame that did not change), plain or keyed.
+// Arguments: w, h, dw, dh, keyed, next cell (1) or the same (0), whether
+// rows are compared (1, the saver's way) or not (0).
+void BM_BltSprite(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const int dw = static_cast<int>(state.range(2)), dh = static_cast<int>(state.range(3));
+  const bool keyed = state.range(4) != 0, animate = state.range(5) != 0;
+  SetCopyChangesOnly(state.range(6) != 0);
+  auto sheet = Sheet(w, h, 4);
+  sheet->SetColorKey(DDCKEY_SRCBLT, DDColorKey{0, 0});
+  const int screen = dh > 400 ? 2 : 1;  // 3840 x 2160 for the larger scales
+  auto back = Picture(screen * kW, screen * kH);
+  const int32_t flags = DDBLT_WAIT | (keyed ? DDBLT_KEYSRC : 0);
+  int cell = 0;
+  for (auto _ : state) {
+    back->Blt(100, 50, dw, dh, sheet, cell * w, 0, w, h, flags, nullptr);
+    if (animate) cell = (cell + 1) % 4;
+    benchmark::ClobberMemory();
+  }
+  SetCopyChangesOnly(true);
+  SetBytes(state, dw, dh);
+}
+BENCHMARK(BM_BltSprite)
+    ->ArgNames({"w", "h", "dw", "dh", "keyed", "next", "compare"})
+    ->ArgsProduct({{52}, {133}, {125}, {239}, {0}, {1, 0}, {1, 0}})    // a flame, 1920 x 1080
+    ->ArgsProduct({{52}, {133}, {250}, {479}, {0}, {1, 0}, {1, 0}})    // 3840 x 2160
+    ->ArgsProduct({{72}, {118}, {270}, {332}, {0}, {1, 0}, {1, 0}})    // the zombie, 1920 x 1080
+    ->ArgsProduct({{72}, {118}, {540}, {664}, {0}, {1, 0}, {1, 0}})    // 3840 x 2160
+    ->ArgsProduct({{115}, {120}, {276}, {216}, {1}, {1, 0}, {1, 0}})   // the runner, 1920 x 1080
+    ->ArgsProduct({{115}, {120}, {552}, {432}, {1}, {1, 0}, {1, 0}})   // 3840 x 2160
+    ->ArgsProduct({{115}, {120}, {83}, {61}, {1}, {1}, {1}})           // the runner far off: shrunk
+    ->Unit(benchmark::kMicrosecond);
+
 // The wipe's band move within the back buffer.
 void BM_BltFastBandUp(benchmark::State& state) {
   auto back = Picture(kW, kH);
