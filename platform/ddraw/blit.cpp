@@ -50,12 +50,76 @@ bool Transparent(Pixel p, const ColourKey& key) {
   return true;
 }
 
+// A source pixel and the destination pixels of a row that show it.
+struct Run {
+  int src = 0;
+  int len = 0;
+};
+
+// xs.src as runs of equal source columns.
+void MakeRuns(const std::vector<int>& columns, std::vector<Run>& runs) {
+  runs.clear();
+  for (const int c : columns) {
+    if (!runs.empty() && runs.back().src == c)
+      ++runs.back().len;
+    else
+      runs.push_back({c, 1});
+  }
+}
+
+// A run is stored in whole blocks of this many pixels, a fixed-size store
+// the compiler turns into a few vector stores; what a block writes past its
+// run the next run overwrites, and a row buffer has a block to spare at its
+// end.
+constexpr int kBlock = 8;
+
+// Runs this long on average or longer are cheaper to store block by block
+// than to gather pixel by pixel, even with the copy out of the row buffer
+// that follows; shorter ones are not (measured on the scenes' sprites).
+constexpr size_t kLongRun = 4;
+
+// The row kernels stay out of line: inlined into Blit, their loops lose
+// their registers to its state and slow down several times.
+
+// One stretched row into row.
+[[gnu::noinline]] void StretchRow(Pixel* __restrict row, const Pixel* __restrict in,
+                                  const std::vector<Run>& runs) {
+  for (const Run& r : runs) {
+    const Pixel p = in[r.src];
+    for (int done = 0; done < r.len; done += kBlock) {
+      for (int t = 0; t < kBlock; ++t) row[done + t] = p;
+    }
+    row += r.len;
+  }
+}
+
+// The mask of a keyed row (all ones where the source pixel is opaque, 0
+// where it is transparent), stretched like the row; returns how many runs
+// are transparent.
+[[gnu::noinline]] size_t MaskRow(Pixel* __restrict mask, const Pixel* __restrict in,
+                                 const std::vector<Run>& runs, const ColourKey& key) {
+  size_t cleared = 0;
+  for (const Run& r : runs) {
+    const Pixel clear = Transparent(in[r.src], key) ? 1 : 0;
+    cleared += clear;
+    const Pixel m = clear - 1;
+    for (int done = 0; done < r.len; done += kBlock) {
+      for (int t = 0; t < kBlock; ++t) mask[done + t] = m;
+    }
+    mask += r.len;
+  }
+  return cleared;
+}
+
 // Each row copy returns whether it changed a pixel of out; `Compare` off,
 // it does not look and says true.
+
+// A gathered row straight into the destination.
 template <bool Compare>
-bool CopyRowScaled(Pixel* __restrict out, const Pixel* __restrict in, const std::vector<int>& map) {
-  const size_t n = map.size();
-  const int* __restrict m = map.data();
+[[gnu::noinline]] bool GatherRow(Pixel* __restrict out, const Pixel* __restrict in,
+                                 const std::vector<int>& columns) {
+  const size_t n = columns.size();
+  const int* __restrict m = columns.data();
   if constexpr (!Compare) {
     for (size_t j = 0; j < n; ++j) out[j] = in[m[j]];
     return true;
@@ -69,11 +133,12 @@ bool CopyRowScaled(Pixel* __restrict out, const Pixel* __restrict in, const std:
   return diff != 0;
 }
 
+// A gathered keyed row straight into the destination.
 template <bool Compare>
-bool CopyRowKeyed(Pixel* __restrict out, const Pixel* __restrict in, const std::vector<int>& map,
-                  const ColourKey& key) {
-  const size_t n = map.size();
-  const int* __restrict m = map.data();
+[[gnu::noinline]] bool GatherKeyedRow(Pixel* __restrict out, const Pixel* __restrict in,
+                                      const std::vector<int>& columns, const ColourKey& key) {
+  const size_t n = columns.size();
+  const int* __restrict m = columns.data();
   Pixel diff = 0;
   if (key.low == key.high) {
     const Pixel k = key.low & 0xFFFFFFu;
@@ -93,6 +158,32 @@ bool CopyRowKeyed(Pixel* __restrict out, const Pixel* __restrict in, const std::
     out[j] = p;
   }
   return !Compare || diff != 0;
+}
+
+// out[j] = line[j] where mask[j] is all ones, and stays where it is 0;
+// four pixels at a time (the compiler does not vectorise this loop itself).
+template <bool Compare>
+[[gnu::noinline]] bool SelectRow(Pixel* __restrict out, const Pixel* __restrict line,
+                                 const Pixel* __restrict mask, size_t n) {
+  using Quad = Pixel __attribute__((vector_size(16)));
+  Quad diff{};
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    Quad o, l, m;
+    std::memcpy(&o, out + j, sizeof o);
+    std::memcpy(&l, line + j, sizeof l);
+    std::memcpy(&m, mask + j, sizeof m);
+    const Quad q = (l & m) | (o & ~m);
+    if constexpr (Compare) diff |= o ^ q;
+    std::memcpy(out + j, &q, sizeof q);
+  }
+  Pixel d = diff[0] | diff[1] | diff[2] | diff[3];
+  for (; j < n; ++j) {
+    const Pixel q = (line[j] & mask[j]) | (out[j] & ~mask[j]);
+    d |= out[j] ^ q;
+    out[j] = q;
+  }
+  return !Compare || d != 0;
 }
 
 // Copies a row that does not overlap out.
@@ -179,6 +270,63 @@ bool DifferingColumns(const Pixel* a, const Pixel* b, size_t n, size_t* first, s
   return true;
 }
 
+// Stretched or keyed rows between planes apart. The rows below the first
+// of those reading one source row copy that row (a vertical stretch costs a
+// copy a row). With long runs the source row is stretched once into a row
+// buffer, block by block, and a keyed one also gets the stretched mask of
+// its opaque pixels, through which each row showing it is merged. xs.src
+// holds columns relative to src.originX.
+template <bool Compare>
+void CopyRowsStretched(const DstPlane& dst, const Span& xs, const Span& ys, const SrcPlane& src,
+                       const ColourKey& key, ChangedRows* rows) {
+  const size_t n = xs.src.size();
+  const size_t bytes = n * sizeof(Pixel);
+  thread_local std::vector<Pixel> buffer, mask;
+  thread_local std::vector<Run> runs;
+  bool blocks = false;
+  if (!xs.unscaled) {
+    MakeRuns(xs.src, runs);
+    blocks = runs.size() * kLongRun <= n;
+  }
+  if (blocks && buffer.size() < n + kBlock) buffer.resize(n + kBlock);
+  if (blocks && key.on && mask.size() < n + kBlock) mask.resize(n + kBlock);
+  const Pixel* line = nullptr;  // what the rows reading the current source row get
+  bool opaque = false, clear = false;  // some pixel of that row is opaque, transparent
+  for (size_t k = 0; k < ys.src.size(); ++k) {
+    const int y = static_cast<int>(ys.first + k);
+    Pixel* out = dst.Row(y) + (xs.first - dst.originX);
+    const Pixel* in = src.Row(ys.src[k]);
+    const bool next = k == 0 || ys.src[k] != ys.src[k - 1];
+    bool changed = true;
+    if (key.on && !blocks) {
+      changed = GatherKeyedRow<Compare>(out, in, xs.src, key);
+    } else if (key.on) {
+      if (next) {
+        StretchRow(buffer.data(), in, runs);
+        const size_t cleared = MaskRow(mask.data(), in, runs, key);
+        opaque = cleared < runs.size();
+        clear = cleared > 0;
+      }
+      if (!opaque)
+        changed = false;
+      else if (!clear)
+        changed = CopyRowApart<Compare>(out, buffer.data(), bytes);
+      else
+        changed = SelectRow<Compare>(out, buffer.data(), mask.data(), n);
+    } else if (!next) {
+      changed = CopyRowApart<Compare>(out, line, bytes);
+    } else if (blocks) {
+      StretchRow(buffer.data(), in, runs);
+      line = buffer.data();
+      changed = CopyRowApart<Compare>(out, line, bytes);
+    } else {
+      changed = GatherRow<Compare>(out, in, xs.src);
+      line = out;
+    }
+    if constexpr (Compare) rows->Row(y, changed);
+  }
+}
+
 // The rows, as source rows, copied in an order that never reads a row
 // already overwritten when source and destination share pixels.
 // xs.src holds columns relative to src.originX. With rows given, source and
@@ -188,35 +336,26 @@ template <bool Compare>
 void CopyRows(const DstPlane& dst, const Span& xs, const Span& ys, const SrcPlane& src,
               const ColourKey& key, bool bottomUp, ChangedRows* rows = nullptr,
               bool overlapping = false) {
+  // Only planes apart are stretched or keyed (shared ones go through a
+  // snapshot first).
+  if (key.on || !xs.unscaled) {
+    CopyRowsStretched<Compare>(dst, xs, ys, src, key, rows);
+    return;
+  }
   const size_t count = ys.src.size();
   const size_t bytes = xs.src.size() * sizeof(Pixel);
-  const Pixel* last = nullptr;  // the row just written, when it came from a stretched row
   for (size_t k = 0; k < count; ++k) {
     const size_t r = bottomUp ? count - 1 - k : k;
     const int y = static_cast<int>(ys.first + r);
     Pixel* out = dst.Row(y) + (xs.first - dst.originX);
     const Pixel* in = src.Row(ys.src[r]);
     bool changed = true;
-    if (last != nullptr && ys.src[r] == ys.src[r - 1]) {
-      // A stretched source row repeats downwards: the row above already
-      // holds exactly these pixels, and copying it is cheaper than mapping.
-      changed = CopyRowApart<Compare>(out, last, bytes);
-      last = out;
-    } else if (key.on) {
-      changed = CopyRowKeyed<Compare>(out, in, xs.src, key);
-    } else if (xs.unscaled) {
-      if constexpr (Compare) {
-        changed = CopyRowApart<true>(out, in + xs.src.front(), bytes);
-      } else if (overlapping) {
-        std::memmove(out, in + xs.src.front(), bytes);
-      } else {
-        std::memcpy(out, in + xs.src.front(), bytes);
-      }
+    if constexpr (Compare) {
+      changed = CopyRowApart<true>(out, in + xs.src.front(), bytes);
+    } else if (overlapping) {
+      std::memmove(out, in + xs.src.front(), bytes);
     } else {
-      changed = CopyRowScaled<Compare>(out, in, xs.src);
-      // Only the unshared path writes rows top down with a source apart
-      // from the destination, so the row stays as written.
-      if (!bottomUp && !ys.unscaled) last = out;
+      std::memcpy(out, in + xs.src.front(), bytes);
     }
     if constexpr (Compare) rows->Row(y, changed);
   }
