@@ -2,7 +2,7 @@
 // 3840 x 2160: each scene's sprites (only they change), and a step of the
 // wipe (nearly the whole screen changes).
 //
-// Arguments: scene (1 to 5; 0 for the wipe), width, height, whether copies
+// Arguments: scene (1 to 5; 0 and -1 for the wipe), width, height, whether copies
 // take only what changed (1) or are whole (0, the old path), and whether the
 // backend copies the reported changes into a window surface of its own (1:
 // the headless backend keeps a display's copy, as the real backend did
@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "engine/frm_bitmap.h"
 #include "engine/procs.h"
 #include "engine/program.h"
 #include "engine/scene_blit.h"
@@ -70,6 +71,8 @@ void BM_FramePass(benchmark::State& state) {
 
 // The wipe's strip of one step and the move of everything above it, then
 // the copy to the screen and the yield, as each of the wipe's 32 steps does.
+// scene 0 pushes a whole picture up, over and over (every pixel changes);
+// scene -1 is a scene change's: the logo screen, drawn again every 32 steps.
 void BM_WipePass(benchmark::State& state) {
   Rig rig(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), state.range(3) != 0,
           state.range(4) != 0);
@@ -78,8 +81,10 @@ void BM_WipePass(benchmark::State& state) {
   kv::PickAScene();
   auto backdrop = kv::gdi::LoadPictureFile(s.gsPath + "\\Kravex2.BMP");
   s.goBackdrop = s.goDirectDraw->CreateSurfaceFromPicture(backdrop);
+  const bool logo = state.range(0) < 0;
   int16_t y = 372;
   for (auto _ : state) {
+    if (logo && y == 372) s.goBackBuffer->DrawPicture(kv::Prog().frmBitmap->Picture());
     if (y > 0) {
       const kv::scene::Rect band = kv::scene::WipeBand(y);
       s.goBackBuffer->BltFast(0, 0, s.goBackBuffer, band.x, band.y, band.w, band.h,
@@ -104,7 +109,7 @@ void Sizes(benchmark::internal::Benchmark* b, int firstScene, int lastScene) {
 }
 
 BENCHMARK(BM_FramePass)->Apply([](auto* b) { Sizes(b, 1, 5); });
-BENCHMARK(BM_WipePass)->Apply([](auto* b) { Sizes(b, 0, 0); });
+BENCHMARK(BM_WipePass)->Apply([](auto* b) { Sizes(b, -1, 0); });
 
 }  // namespace
 
