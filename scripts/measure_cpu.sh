@@ -107,8 +107,11 @@ fi
 savers=()
 for b in "${builds[@]}"; do
   [ -x "$b/kravexsaver" ] || { echo "no $b/kravexsaver" >&2; exit 1; }
-  if [ ${#builds[@]} -eq 1 ]; then savers+=(kravexsaver); else savers+=("saver:$(basename "$b")"); fi
+  # The name is a file name too: slashes become underscores, so that
+  # builds of the same basename stay apart.
+  if [ ${#builds[@]} -eq 1 ]; then savers+=(kravexsaver); else b=${b%/}; savers+=("saver:${b//\//_}"); fi
 done
+[ -z "$(printf '%s\n' "${savers[@]}" | sort | uniq -d)" ] || { echo "BUILD names one build twice" >&2; exit 2; }
 names=("${savers[@]}" "${hacks[@]}")
 # One run: every program on its own Xvfb; appends "run name cpu% x% rssKB" to $work/results.
 run_once() {
@@ -170,8 +173,8 @@ echo "phase $phase at $size: warming up ${warmup}s, then ${seconds}s measured; $
 : >"$work/results"
 for run in $(seq "$repeat"); do
   run_once "$run"
-  printf '%-4s %-20s %12s %14s %12s %12s\n' run program "its CPU %" "its X server %" together "peak RSS MB"
-  awk -v r="$run" '$1 == r {printf "%-4s %-20s %12.2f %14.2f %12.2f %12.1f\n", $1, $2, $3, $4, $3 + $4, $5 / 1024}' \
+  printf '%-4s %-30s %12s %14s %12s %12s\n' run program "its CPU %" "its X server %" together "peak RSS MB"
+  awk -v r="$run" '$1 == r {printf "%-4s %-30s %12.2f %14.2f %12.2f %12.1f\n", $1, $2, $3, $4, $3 + $4, $5 / 1024}' \
     "$work/results"
 done
 
@@ -179,7 +182,7 @@ median() {  # stdin: numbers; prints their median
   sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 echo "-- medians of $repeat run(s)"
-printf '%-20s %12s %14s %12s %12s\n' program "its CPU %" "its X server %" together "peak RSS MB"
+printf '%-30s %12s %14s %12s %12s\n' program "its CPU %" "its X server %" together "peak RSS MB"
 declare -A together
 for n in "${names[@]}"; do
   c=$(awk -v n="$n" '$2 == n {print $3}' "$work/results" | median)
@@ -187,7 +190,7 @@ for n in "${names[@]}"; do
   t=$(awk -v n="$n" '$2 == n {print $3 + $4}' "$work/results" | median)
   m=$(awk -v n="$n" '$2 == n {print $5 / 1024}' "$work/results" | median)
   together[$n]=$t
-  printf '%-20s %12.2f %14.2f %12.2f %12.1f\n' "$n" "$c" "$x" "$t" "$m"
+  printf '%-30s %12.2f %14.2f %12.2f %12.1f\n' "$n" "$c" "$x" "$t" "$m"
 done
 cheapest=
 for h in "${hacks[@]}"; do
