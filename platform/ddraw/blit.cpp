@@ -35,8 +35,27 @@ Span MapAxis(int64_t d, int64_t dl, int64_t s, int64_t sl, int c0, int c1, int k
   while (first <= last && source(first) < k0) ++first;
   while (last >= first && source(last) >= k1) --last;
   span.first = first;
-  span.src.reserve(static_cast<size_t>(std::max<int64_t>(0, last - first + 1)));
-  for (int64_t p = first; p <= last; ++p) span.src.push_back(static_cast<int>(source(p)));
+  if (first > last) return span;
+  span.src.resize(static_cast<size_t>(last - first + 1));
+  if (span.unscaled) {
+    for (size_t k = 0; k < span.src.size(); ++k) span.src[k] = static_cast<int>(source(first) + k);
+    return span;
+  }
+  // A step along the axis adds 2 * sl to the numerator: carry quotient and
+  // remainder instead of dividing for every pixel.
+  const int64_t den = 2 * dl;
+  const int64_t num = (2 * (first - d) + 1) * sl;
+  int64_t q = num / den, r = num % den;
+  const int64_t dq = 2 * sl / den, dr = 2 * sl % den;
+  for (int& x : span.src) {
+    x = static_cast<int>(s + q);
+    q += dq;
+    r += dr;
+    if (r >= den) {
+      ++q;
+      r -= den;
+    }
+  }
   return span;
 }
 
