@@ -113,7 +113,10 @@ int32_t DDSurface::CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX
   // moves lands on what it was (the black around the logo as the wipe
   // pushes it up).
   std::vector<detail::Rect>* bands = nullptr;
-  const bool move = &src == this && !primary_ && !keyed && w == srcW && h == srcH;
+  // Switched to whole copies, a move is the plain copy it always was, so that
+  // whole copies stay a reference that shares none of this bookkeeping.
+  const bool move =
+      gCopyChangesOnly && &src == this && !primary_ && !keyed && w == srcW && h == srcH;
   if (gCopyChangesOnly && !primary_ &&
       (move || 2 * int64_t{w} * h < int64_t{width_} * height_)) {
     thread_local std::vector<detail::Rect> storage;
@@ -188,8 +191,9 @@ void DDSurface::DrawPicture(const gdi::Picture& picture) {
   // Off-screen, only what may not be black needs blacking, and only that
   // and the picture can change.
   detail::Rect changed = to.plane.clip;
-  if (primary_) {
+  if (primary_ || !gCopyChangesOnly) {
     detail::Fill(to.plane, 0);
+    std::fill(ink_.begin(), ink_.end(), detail::RowInk{});
   } else {
     changed = {};
     for (int y = 0; y < height_; ++y) {
