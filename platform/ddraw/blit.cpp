@@ -75,15 +75,18 @@ struct Run {
   int len = 0;
 };
 
-// xs.src as runs of equal source columns.
-void MakeRuns(const std::vector<int>& columns, std::vector<Run>& runs) {
+// xs.src as runs of equal source columns; returns the longest run.
+int MakeRuns(const std::vector<int>& columns, std::vector<Run>& runs) {
   runs.clear();
+  int longest = 0;
   for (const int c : columns) {
     if (!runs.empty() && runs.back().src == c)
       ++runs.back().len;
     else
       runs.push_back({c, 1});
+    longest = std::max(longest, runs.back().len);
   }
+  return longest;
 }
 
 // A run is stored in whole blocks of this many pixels, a fixed-size store
@@ -100,14 +103,25 @@ constexpr size_t kLongRun = 4;
 // The row kernels stay out of line: inlined into Blit, their loops lose
 // their registers to its state and slow down several times.
 
+// Stores p over [row, row + len) in whole blocks; one block when Short
+// (no run longer than a block), which spares the loop and halves the cost.
+template <bool Short>
+void Store(Pixel* __restrict row, int len, Pixel p) {
+  if constexpr (Short) {
+    for (int t = 0; t < kBlock; ++t) row[t] = p;
+  } else {
+    for (int done = 0; done < len; done += kBlock) {
+      for (int t = 0; t < kBlock; ++t) row[done + t] = p;
+    }
+  }
+}
+
 // One stretched row into row.
+template <bool Short>
 [[gnu::noinline]] void StretchRow(Pixel* __restrict row, const Pixel* __restrict in,
                                   const std::vector<Run>& runs) {
   for (const Run& r : runs) {
-    const Pixel p = in[r.src];
-    for (int done = 0; done < r.len; done += kBlock) {
-      for (int t = 0; t < kBlock; ++t) row[done + t] = p;
-    }
+    Store<Short>(row, r.len, in[r.src]);
     row += r.len;
   }
 }
@@ -115,16 +129,14 @@ constexpr size_t kLongRun = 4;
 // The mask of a keyed row (all ones where the source pixel is opaque, 0
 // where it is transparent), stretched like the row; returns how many runs
 // are transparent.
+template <bool Short>
 [[gnu::noinline]] size_t MaskRow(Pixel* __restrict mask, const Pixel* __restrict in,
                                  const std::vector<Run>& runs, const ColourKey& key) {
   size_t cleared = 0;
   for (const Run& r : runs) {
     const Pixel clear = Transparent(in[r.src], key) ? 1 : 0;
     cleared += clear;
-    const Pixel m = clear - 1;
-    for (int done = 0; done < r.len; done += kBlock) {
-      for (int t = 0; t < kBlock; ++t) mask[done + t] = m;
-    }
+    Store<Short>(mask, r.len, clear - 1);
     mask += r.len;
   }
   return cleared;
@@ -302,11 +314,13 @@ void CopyRowsStretched(const DstPlane& dst, const Span& xs, const Span& ys, cons
   const size_t bytes = n * sizeof(Pixel);
   thread_local std::vector<Pixel> buffer, mask;
   thread_local std::vector<Run> runs;
-  bool blocks = false;
+  bool blocks = false, oneBlock = false;
   if (!xs.unscaled) {
-    MakeRuns(xs.src, runs);
+    oneBlock = MakeRuns(xs.src, runs) <= kBlock;
     blocks = runs.size() * kLongRun <= n;
   }
+  const auto stretch = oneBlock ? StretchRow<true> : StretchRow<false>;
+  const auto maskRow = oneBlock ? MaskRow<true> : MaskRow<false>;
   if (blocks && buffer.size() < n + kBlock) buffer.resize(n + kBlock);
   if (blocks && key.on && mask.size() < n + kBlock) mask.resize(n + kBlock);
   const Pixel* line = nullptr;  // what the rows reading the current source row get
@@ -321,8 +335,8 @@ void CopyRowsStretched(const DstPlane& dst, const Span& xs, const Span& ys, cons
       changed = GatherKeyedRow<Compare>(out, in, xs.src, key);
     } else if (key.on) {
       if (next) {
-        StretchRow(buffer.data(), in, runs);
-        const size_t cleared = MaskRow(mask.data(), in, runs, key);
+        stretch(buffer.data(), in, runs);
+        const size_t cleared = maskRow(mask.data(), in, runs, key);
         opaque = cleared < runs.size();
         clear = cleared > 0;
       }
@@ -335,7 +349,7 @@ void CopyRowsStretched(const DstPlane& dst, const Span& xs, const Span& ys, cons
     } else if (!next) {
       changed = CopyRowApart<Compare>(out, line, bytes);
     } else if (blocks) {
-      StretchRow(buffer.data(), in, runs);
+      stretch(buffer.data(), in, runs);
       line = buffer.data();
       changed = CopyRowApart<Compare>(out, line, bytes);
     } else {
