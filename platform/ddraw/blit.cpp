@@ -287,14 +287,13 @@ RowInk Outside(RowInk r, int x0, int x1) {
 // do not. Whole blocks go through memcmp, far faster than a pixel loop.
 bool DifferingColumns(const Pixel* a, const Pixel* b, size_t n, size_t* first, size_t* last) {
   if (std::memcmp(a, b, n * sizeof(Pixel)) == 0) return false;
-  constexpr size_t kBlock = 256;
+  constexpr size_t kSpan = 256;  // pixels compared in one call
+  constexpr size_t kBytes = kSpan * sizeof(Pixel);
   size_t lo = 0;
-  while (n - lo > kBlock && std::memcmp(a + lo, b + lo, kBlock * sizeof(Pixel)) == 0) lo += kBlock;
+  while (n - lo > kSpan && std::memcmp(a + lo, b + lo, kBytes) == 0) lo += kSpan;
   while (a[lo] == b[lo]) ++lo;
   size_t hi = n;
-  while (hi - lo > kBlock &&
-         std::memcmp(a + hi - kBlock, b + hi - kBlock, kBlock * sizeof(Pixel)) == 0)
-    hi -= kBlock;
+  while (hi - lo > kSpan && std::memcmp(a + hi - kSpan, b + hi - kSpan, kBytes) == 0) hi -= kSpan;
   while (a[hi - 1] == b[hi - 1]) --hi;
   *first = lo;
   *last = hi;
