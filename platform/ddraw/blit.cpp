@@ -268,13 +268,6 @@ RowInk Within(RowInk r, int x0, int x1) {
 
 RowInk Shifted(RowInk r, int by) { return r.Empty() ? r : RowInk{r.x0 + by, r.x1 + by}; }
 
-// The smallest run holding both.
-RowInk Union(RowInk a, RowInk b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return {std::min(a.x0, b.x0), std::max(a.x1, b.x1)};
-}
-
 // The smallest run holding what of r lies outside x0..x1-1.
 RowInk Outside(RowInk r, int x0, int x1) {
   if (r.Empty() || (r.x0 >= x0 && r.x1 <= x1)) return {};
@@ -474,8 +467,8 @@ Rect MoveWithin(const DstPlane& plane, std::vector<RowInk>& ink, int64_t dx, int
     // What arrives, in this row's columns, and what the written span leaves.
     const RowInk arriving = Shifted(Within(there, written.x0 - shift, written.x1 - shift), shift);
     const RowInk covered = Within(here, written.x0, written.x1);
-    const RowInk work = Union(covered, arriving);
-    here = Union(Outside(here, written.x0, written.x1), arriving);
+    const RowInk work = covered.Joined(arriving);
+    here = Outside(here, written.x0, written.x1).Joined(arriving);
     // Outside the work both rows are black, so they already agree.
     if (work.Empty()) {
       rows.Row(y, false);

@@ -2,6 +2,7 @@
 // The pixel engine under DDSurface: clipped, optionally stretched and
 // colour-keyed rectangle copies between planes of pixels.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace kv::dd::detail {
 struct Rect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open, in surface coordinates
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  // The smallest rectangle holding both.
+  Rect Joined(const Rect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
 };
 
 // Pixels of a surface: data[0] is the surface pixel (originX, originY);
@@ -44,6 +51,12 @@ struct ColourKey {
 struct RowInk {
   int x0 = 0, x1 = 0;
   bool Empty() const { return x0 >= x1; }
+  // The smallest run holding both.
+  RowInk Joined(const RowInk& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    return {std::min(x0, o.x0), std::max(x1, o.x1)};
+  }
   bool operator==(const RowInk&) const = default;
 };
 

@@ -30,7 +30,7 @@ void DDSurface::Inked(int x0, int y0, int x1, int y1) {
   if (primary_) return;
   for (int y = std::max(0, y0); y < std::min(y1, height_); ++y) {
     detail::RowInk& r = ink_[static_cast<size_t>(y)];
-    r = r.Empty() ? detail::RowInk{x0, x1} : detail::RowInk{std::min(r.x0, x0), std::max(r.x1, x1)};
+    r = r.Joined({x0, x1});
   }
 }
 
@@ -200,9 +200,7 @@ void DDSurface::DrawPicture(const gdi::Picture& picture) {
       const detail::RowInk r = ink_[static_cast<size_t>(y)];
       if (r.Empty()) continue;
       std::fill(image_.Row(y) + r.x0, image_.Row(y) + r.x1, 0);
-      changed = changed.Empty() ? detail::Rect{r.x0, y, r.x1, y + 1}
-                                : detail::Rect{std::min(changed.x0, r.x0), changed.y0,
-                                               std::max(changed.x1, r.x1), y + 1};
+      changed = changed.Joined({r.x0, y, r.x1, y + 1});
       ink_[static_cast<size_t>(y)] = {};
     }
   }
@@ -217,9 +215,7 @@ void DDSurface::DrawPicture(const gdi::Picture& picture) {
                                         image.width, image.height, {});
     if (!r.Empty()) {
       Inked(r.x0, r.y0, r.x1, r.y1);
-      changed = changed.Empty() ? r
-                                : detail::Rect{std::min(changed.x0, r.x0), std::min(changed.y0, r.y0),
-                                               std::max(changed.x1, r.x1), std::max(changed.y1, r.y1)};
+      changed = changed.Joined(r);
     }
   }
   if (changed.Empty()) return;
