@@ -107,7 +107,8 @@ void FrmPassword::OkClick() {
   s.glPassnum = CalcPassnum(txtNew.Text());
   if (s.glPassnum != s.glSavedPassnum) {
     s.glSavedPassnum = s.glPassnum;
-    settings::SaveSetting(kSettingsApp, kSettingsSection, "Password", std::to_string(s.glPassnum));
+    // Whoever reads the number can open the saver.
+    settings::SaveSecretSetting(kSettingsApp, kSettingsSection, "Password", std::to_string(s.glPassnum));
   }
   Unload();
   Prog().frmSetup->cmdOK.SetFocus();

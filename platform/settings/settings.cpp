@@ -37,4 +37,9 @@ void SaveSetting(const std::string& app, const std::string& section, const std::
   SettingsStore(SettingsDir()).Save(app, section, key, value);
 }
 
+void SaveSecretSetting(const std::string& app, const std::string& section, const std::string& key,
+                       const std::string& value) {
+  SettingsStore(SettingsDir()).Save(app, section, key, value, SettingsStore::Privacy::Secret);
+}
+
 }  // namespace kv::settings

@@ -17,8 +17,11 @@ std::filesystem::path SettingsDir();
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key);
 
 // Creates what is missing and keeps everything else; raises run-time error
-// 75 when the value cannot be written.
+// 75 when the value cannot be written. A secret makes the file its owner's
+// alone.
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value);
+void SaveSecretSetting(const std::string& app, const std::string& section, const std::string& key,
+                       const std::string& value);
 
 }  // namespace kv::settings

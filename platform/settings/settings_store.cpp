@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,11 @@ namespace kv::settings {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the program creates is its user's alone: the file holds the
+// password number, which opens the saver to whoever can read it.
+constexpr mode_t kPrivateFile = 0600;
+constexpr mode_t kPrivateDir = 0700;
 
 enum class ReadStatus { Ok, Missing, Failed };
 
@@ -124,7 +130,7 @@ class UpdateLock {
  public:
   explicit UpdateLock(const fs::path& target)
       : fd_(::open(LockPathFor(target).c_str(),
-                   O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666)) {
+                   O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kPrivateFile)) {
     struct stat info {};
     if (fd_.get() < 0 || ::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
       rt::Raise(rt::kErrPathFileAccess);
@@ -224,6 +230,43 @@ void SyncDir(const fs::path& dir) {
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 
+
+
+// Creates every missing folder of dir, each private; folders that exist
+// keep their modes.
+bool MakePrivateDirs(const fs::path& dir) {
+  fs::path made;
+  for (const fs::path& part : dir) {
+    made /= part;
+    struct stat info {};
+    if (::mkdir(made.c_str(), kPrivateDir) != 0 && (::stat(made.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+      return false;
+  }
+  return true;
+}
+
+// The file a save replaces: a symbolic link's final target, so that the
+// link stays and keeps pointing at the new version. A link to nothing (or
+// a loop) cannot be saved through.
+fs::path ReplacedFile(const fs::path& file) {
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return file;
+  char* resolved = ::realpath(file.c_str(), nullptr);
+  if (resolved == nullptr) rt::Raise(rt::kErrPathFileAccess);
+  fs::path target(resolved);
+  std::free(resolved);
+  return target;
+}
+
+// The mode of the new version: the old file's, never wider, or private for
+// a new file; a secret written into a file that others may read makes it
+// the owner's alone.
+mode_t ModeOfNewVersion(const FileRead& old, SettingsStore::Privacy privacy) {
+  mode_t mode = old.status == ReadStatus::Ok ? old.info.st_mode & 07777 : kPrivateFile;
+  if (privacy == SettingsStore::Privacy::Secret) mode &= ~static_cast<mode_t>(S_IRWXG | S_IRWXO);
+  return mode;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(fs::path dir) : dir_(std::move(dir)) {}
@@ -259,13 +302,11 @@ void SettingsStore::SetSettleTimeForTest(std::chrono::nanoseconds time) {
 }
 
 void SettingsStore::Save(const std::string& app, const std::string& section, const std::string& key,
-                         const std::string& value) {
-  std::error_code ec;
-  fs::create_directories(dir_, ec);
-  if (!fs::is_directory(dir_, ec)) rt::Raise(rt::kErrPathFileAccess);
+                         const std::string& value, Privacy privacy) {
+  if (!MakePrivateDirs(dir_)) rt::Raise(rt::kErrPathFileAccess);
 
-  const fs::path target = FileFor(app);
-  UpdateLock lock(target);
+  UpdateLock lock(FileFor(app));
+  const fs::path target = ReplacedFile(FileFor(app));
   RemoveStaleTemps(target);
   FileRead old = ReadWhole(target);
   // Never replace a file we could not read: it may hold the user's settings.
@@ -280,18 +321,20 @@ void SettingsStore::Save(const std::string& app, const std::string& section, con
   // A file too large to read back would lose every key.
   if (text.size() > kMaxFileBytes) rt::Raise(rt::kErrPathFileAccess);
 
+  // The copy has its final mode before it holds a byte: a writer killed
+  // half-way leaves nothing wider behind than the file it was replacing.
   const fs::path temp = TempPathFor(target);
-  rt::UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  rt::UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile));
   if (fd.get() < 0) rt::Raise(rt::kErrPathFileAccess);
-  bool ok = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-  if (ok && old.status == ReadStatus::Ok) ok = ::fchmod(fd.get(), old.info.st_mode & 07777) == 0;
+  bool ok = ::fchmod(fd.get(), ModeOfNewVersion(old, privacy)) == 0 && WriteAll(fd.get(), text) &&
+            ::fsync(fd.get()) == 0;
   ok = fd.Close() && ok;
   if (ok && beforeRename_ && !beforeRename_(temp)) return;
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
     rt::Raise(rt::kErrPathFileAccess);
   }
-  SyncDir(dir_);
+  SyncDir(target.parent_path());
 }
 
 }  // namespace kv::settings

@@ -8,7 +8,11 @@
 //
 // Writing replaces the file atomically (a temporary file in the same
 // directory, flushed to disk, then renamed over the old one), so a writer
-// killed half-way leaves the old file whole; when it cannot write it raises
+// killed half-way leaves the old file whole; the temporary file has the
+// mode of the file it replaces from the start. A file that is a symbolic
+// link is replaced at the link's target, so the link stays; a link to
+// nothing cannot be written through. What a save creates is private: the
+// file 0600, the directories on the way 0700; when it cannot write it raises
 // run-time error 75 and leaves the old file as it was. A file that cannot be
 // read, or that is not writable, is never replaced. Writers of one file,
 // in any process, take turns through an advisory lock on
@@ -28,9 +32,13 @@ class SettingsStore {
  public:
   explicit SettingsStore(std::filesystem::path dir);
 
+  // Secret: the value must not be readable by others, so the file becomes
+  // its owner's alone; otherwise the file keeps its mode.
+  enum class Privacy { Kept, Secret };
+
   std::string Get(const std::string& app, const std::string& section, const std::string& key) const;
   void Save(const std::string& app, const std::string& section, const std::string& key,
-            const std::string& value);
+            const std::string& value, Privacy privacy = Privacy::Kept);
 
   // The file that holds an application's settings. "/", "%" and NUL in the
   // application name are written as %2F, %25 and %00.

@@ -377,6 +377,88 @@ TEST(SettingsStoreTest, ApplicationNamesCannotLeaveTheDirectory) {
   EXPECT_EQ(store.Get("50%", kSection, "k"), "w");
 }
 
+mode_t ModeOf(const fs::path& p) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(p.c_str(), &info), 0) << p;
+  return info.st_mode & 07777;
+}
+
+// Sets the umask for one test, so that the modes seen are the store's own.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+  ~Umask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+// Whoever can read the file can read the password number; so what a save
+// creates is private, and no copy of a save is ever wider than the file.
+TEST(SettingsStoreTest, ModesOfWhatASaveCreatesAndOfEveryCopy) {
+  Umask open(0);
+  TempDir tmp;
+  fs::create_directory(tmp.path() / "shared");
+  fs::permissions(tmp.path() / "shared", fs::perms(0755));
+  SettingsStore store(tmp.path() / "shared" / "a" / "b");
+  std::vector<mode_t> copies;
+  store.SetBeforeRenameForTest([&](const fs::path& temp) {
+    copies.push_back(ModeOf(temp));
+    return true;
+  });
+  store.Save(kApp, kSection, "Volume", "1");
+  EXPECT_EQ(ModeOf(store.FileFor(kApp)), 0600u);
+  EXPECT_EQ(ModeOf(tmp.path() / "shared" / "a"), 0700u);
+  EXPECT_EQ(ModeOf(store.Dir()), 0700u);
+  EXPECT_EQ(ModeOf(tmp.path() / "shared"), 0755u) << "a folder that was there keeps its mode";
+
+  // The user's own choice of mode stands, for the file and for the copy.
+  fs::permissions(store.FileFor(kApp), fs::perms(0644));
+  store.Save(kApp, kSection, "Volume", "2");
+  EXPECT_EQ(ModeOf(store.FileFor(kApp)), 0644u);
+  // A secret makes it the owner's alone, the copy before it.
+  store.Save(kApp, kSection, "Password", "4711", SettingsStore::Privacy::Secret);
+  EXPECT_EQ(ModeOf(store.FileFor(kApp)), 0600u);
+  fs::permissions(store.FileFor(kApp), fs::perms(0640));
+  store.Save(kApp, kSection, "Password", "4712", SettingsStore::Privacy::Secret);
+  EXPECT_EQ(ModeOf(store.FileFor(kApp)), 0600u);
+  EXPECT_EQ(copies, (std::vector<mode_t>{0600, 0644, 0600, 0600}));
+  EXPECT_EQ(store.Get(kApp, kSection, "Password"), "4712");
+}
+
+// Dotfile managers keep the file as a link into a repository of their own.
+TEST(SettingsStoreTest, SavesThroughALinkChangeItsTargetAndKeepTheLink) {
+  TempDir tmp;
+  const fs::path repo = tmp.path() / "repo";
+  fs::create_directories(repo);
+  WriteBytes(repo / "saver.ini", "[Preferences]\nPath=C:\\\\K\\\\\n");
+  fs::permissions(repo / "saver.ini", fs::perms(0644));
+  SettingsStore store(tmp.path() / "config");
+  fs::create_directories(store.Dir());
+  fs::create_symlink(repo / "saver.ini", tmp.path() / "middle.ini");
+  fs::create_symlink("../middle.ini", store.FileFor(kApp));  // relative, and a chain
+  fs::path temp;
+  store.SetBeforeRenameForTest([&](const fs::path& t) {
+    temp = t;
+    return true;
+  });
+  store.Save(kApp, kSection, "Volume", "3000");
+  EXPECT_EQ(temp.parent_path(), repo);
+  EXPECT_TRUE(fs::is_symlink(store.FileFor(kApp)));
+  EXPECT_EQ(fs::read_symlink(store.FileFor(kApp)), "../middle.ini");
+  EXPECT_TRUE(fs::is_symlink(tmp.path() / "middle.ini"));
+  EXPECT_EQ(ReadBytes(repo / "saver.ini"), "[Preferences]\nPath=C:\\\\K\\\\\nVolume=3000\n");
+  EXPECT_EQ(ModeOf(repo / "saver.ini"), 0644u);
+  EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "3000");
+
+  // A link to nothing is a fault to see, not a file to replace.
+  fs::remove(repo / "saver.ini");
+  EXPECT_EQ(ErrorOf([&] { store.Save(kApp, kSection, "Volume", "1"); }), rt::kErrPathFileAccess);
+  EXPECT_TRUE(fs::is_symlink(store.FileFor(kApp)));
+  EXPECT_FALSE(fs::exists(repo / "saver.ini"));
+  EXPECT_EQ(store.Get(kApp, kSection, "Volume"), "");
+}
+
 class SettingsDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -420,6 +502,23 @@ TEST_F(SettingsDirTest, FollowsTheEnvironmentAtEachCall) {
             "[Preferences]\nVolume=xdg\n");
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(GetSetting(kApp, kSection, "Volume"), "home");
+}
+
+TEST_F(SettingsDirTest, FoldersMadeOnTheWayAreTheUsersAlone) {
+  Umask open(0);
+  TempDir tmp;
+  setenv("HOME", (tmp.path() / "home").c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  SaveSetting(kApp, kSection, "Volume", "1");
+  EXPECT_EQ(ModeOf(tmp.path() / "home"), 0700u);
+  EXPECT_EQ(ModeOf(tmp.path() / "home" / ".config"), 0700u);
+  EXPECT_EQ(ModeOf(SettingsDir()), 0700u);
+  EXPECT_EQ(ModeOf(SettingsDir() / (kApp + ".ini")), 0600u);
+  // The password number is the one secret among the settings.
+  fs::permissions(SettingsDir() / (kApp + ".ini"), fs::perms(0644));
+  SaveSecretSetting(kApp, kSection, "Password", "23814");
+  EXPECT_EQ(ModeOf(SettingsDir() / (kApp + ".ini")), 0600u);
+  EXPECT_EQ(GetSetting(kApp, kSection, "Password"), "23814");
 }
 
 }  // namespace
