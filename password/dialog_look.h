@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
+#include "password/calc_passnum.h"
 #include "platform/forms/forms.h"
 
 namespace kv::dialog_look {
 
 inline constexpr uint32_t kWhite = 0xFFFFFF;
 inline constexpr uint32_t kLightGrey = 0xE0E0E0;  // RGB 224, 224, 224
-inline constexpr int kMaxPasswordLength = 20;
 
 inline void WhiteLabel(forms::Label& label, const char* caption, float left, float top,
                        float width, float height) {
@@ -22,7 +22,7 @@ inline void WhiteLabel(forms::Label& label, const char* caption, float left, flo
 inline void PasswordBox(forms::TextBox& box, float left, float top, float width, float height) {
   box.Move(left, top, width, height);
   box.SetPasswordChar("*");
-  box.SetMaxLength(kMaxPasswordLength);
+  box.SetMaxLength(kv::kMaxPasswordLength);
   box.SetBackColor(kLightGrey);
 }
 

@@ -202,10 +202,12 @@ void RuntimeState::RouteText(const std::string& text) {
   BusyGuard guard(f);
   size_t pos = 0;
   while (pos < text.size()) {
-    // Text boxes hold single-byte text: a character is typed as its code in the page.
-    const std::optional<char32_t> ch = rt::NextChar(text, pos);
-    const int code = ch ? rt::AnsiCode(*ch) : rt::kUnmappableCode;
-    if (code < 0x20 || code == 0x7F) continue;
+    // A character of the code page is typed as its code there, any other
+    // as its code point (above 255 once the control characters are left out).
+    const char32_t ch = rt::NextChar(text, pos).value_or(rt::kUnmappableCode);
+    if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) continue;
+    const uint8_t ansi = rt::AnsiCode(ch);
+    const int code = ansi != rt::kUnmappableCode ? ansi : static_cast<int>(ch);
     Form* still = nullptr;
     TextBox* box = TextTarget(&still);
     if (box == nullptr || still != f) return;

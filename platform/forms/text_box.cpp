@@ -19,16 +19,16 @@ TextBox::TextBox(Container& parent) : TextControl(parent, true, kColourWindow, k
 
 std::string TextBox::Shown(size_t chars) const {
   chars = std::min(chars, text_.size());
-  if (passwordChar_.empty()) return rt::FromAnsi(std::string_view(text_).substr(0, chars));
+  if (passwordChar_.empty()) return rt::Utf8Of(std::u32string_view(text_).substr(0, chars));
   std::string s;
   for (size_t i = 0; i < chars; ++i) s += passwordChar_;
   return s;
 }
 
-std::string TextBox::Text() const { return rt::FromAnsi(text_); }
+std::string TextBox::Text() const { return rt::Utf8Of(text_); }
 
 void TextBox::SetText(const std::string& utf8) {
-  const std::string text = rt::ToAnsi(utf8);
+  const std::u32string text = rt::CharsOf(utf8);
   if (text == text_) return;
   text_ = text;
   selStart_ = anchor_ = static_cast<int>(text_.size());
@@ -38,7 +38,7 @@ void TextBox::SetText(const std::string& utf8) {
 }
 
 void TextBox::SetPasswordChar(const std::string& ch) {
-  passwordChar_ = rt::FromAnsi(rt::ToAnsi(ch).substr(0, 1));
+  passwordChar_ = rt::Utf8Of(rt::CharsOf(ch).substr(0, 1));
   Invalidate();
 }
 
@@ -59,18 +59,18 @@ void TextBox::SetSelLength(int length) {
   Invalidate();
 }
 
-std::string TextBox::SelText() const { return rt::FromAnsi(text_.substr(selStart_, selLength_)); }
+std::string TextBox::SelText() const { return rt::Utf8Of(text_.substr(selStart_, selLength_)); }
 
 void TextBox::SetSelText(const std::string& text) {
-  Replace(selStart_, selLength_, rt::ToAnsi(text), false);
+  Replace(selStart_, selLength_, rt::CharsOf(text), false);
 }
 
-void TextBox::Replace(int start, int length, const std::string& with, bool typed) {
+void TextBox::Replace(int start, int length, const std::u32string& with, bool typed) {
   if (typed && maxLength_ > 0 &&
       static_cast<int>(text_.size()) - length + static_cast<int>(with.size()) > maxLength_) {
     return;
   }
-  std::string next = text_.substr(0, start) + with + text_.substr(start + length);
+  std::u32string next = text_.substr(0, start) + with + text_.substr(start + length);
   selStart_ = anchor_ = start + static_cast<int>(with.size());
   selLength_ = 0;
   Invalidate();
@@ -100,16 +100,16 @@ bool TextBox::KeyDownAction(int keyCode, int shift) {
     case kVkEnd: MoveCaret(len, extend); return true;
     case kVkBack:
       if (selLength_ > 0) {
-        Replace(selStart_, selLength_, "", false);
+        Replace(selStart_, selLength_, U"", false);
       } else if (selStart_ > 0) {
-        Replace(selStart_ - 1, 1, "", false);
+        Replace(selStart_ - 1, 1, U"", false);
       }
       return true;
     case kVkDelete:
       if (selLength_ > 0) {
-        Replace(selStart_, selLength_, "", false);
+        Replace(selStart_, selLength_, U"", false);
       } else if (selStart_ < len) {
-        Replace(selStart_, 1, "", false);
+        Replace(selStart_, 1, U"", false);
       }
       return true;
     default: return false;
@@ -117,8 +117,14 @@ bool TextBox::KeyDownAction(int keyCode, int shift) {
 }
 
 void TextBox::TextAction(int keyAscii) {
-  if (keyAscii < 0x20 || keyAscii == 0x7F || keyAscii > 0xFF) return;
-  Replace(selStart_, selLength_, std::string(1, static_cast<char>(keyAscii)), true);
+  if (keyAscii < 0x20 || keyAscii == 0x7F) return;
+  char32_t ch = static_cast<char32_t>(keyAscii);
+  if (keyAscii <= 0xFF) {
+    ch = rt::AnsiChar(static_cast<uint8_t>(keyAscii));
+  } else if (keyAscii > 0x10FFFF || (keyAscii >= 0xD800 && keyAscii <= 0xDFFF)) {
+    return;
+  }
+  Replace(selStart_, selLength_, std::u32string(1, ch), true);
 }
 
 void TextBox::MouseDownAction(int button, int x, int) {

@@ -1,11 +1,12 @@
 #pragma once
 // TextBox: a single-line sunken edit box (white, or its BackColor). It
-// holds single-byte text in the system's code page (rt::ToAnsi), as the
-// OS's edit boxes of such programs do: a character the page cannot hold is
-// held as '?'. Text, SetText and the selection texts are UTF-8; positions
-// and lengths count characters. It takes typed characters (Text input from
-// the backend, through onKeyPress, which sees the character's code and may
-// change it or cancel it by setting keyAscii to 0) and the editing keys
+// holds what was typed, characters outside the system's code page too.
+// Text, SetText and the selection texts are UTF-8 (a malformed byte is
+// held as '?'); positions and lengths count characters. It takes typed
+// characters (Text input from the backend, through onKeyPress, which sees
+// the character's code and may change it or cancel it by setting keyAscii
+// to 0: 0 to 255 is a code of the page, rt::AnsiChar; a larger code is the
+// Unicode code point of a character outside the page) and the editing keys
 // Backspace, Delete, Home, End, Left and Right (Shift extends the
 // selection). PasswordChar, when set, is shown for every character.
 // MaxLength limits typing (0: no limit); text set from code is not cut.
@@ -45,12 +46,12 @@ class TextBox : public TextControl {
   void FocusChanged() override;
 
  private:
-  void Replace(int start, int length, const std::string& with, bool typed);
+  void Replace(int start, int length, const std::u32string& with, bool typed);
   void MoveCaret(int to, bool extend);
   // What the first chars characters show as.
   std::string Shown(size_t chars) const;
 
-  std::string text_;  // codes of the page, one byte a character
+  std::u32string text_;
   std::string passwordChar_;
   int maxLength_ = 0;
   int selStart_ = 0;

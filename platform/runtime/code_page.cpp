@@ -84,6 +84,19 @@ std::string Utf8Of(char32_t ch) {
   return out;
 }
 
+std::u32string CharsOf(std::string_view utf8) {
+  std::u32string chars;
+  size_t pos = 0;
+  while (pos < utf8.size()) chars += NextChar(utf8, pos).value_or(kUnmappableCode);
+  return chars;
+}
+
+std::string Utf8Of(std::u32string_view chars) {
+  std::string out;
+  for (char32_t ch : chars) out += Utf8Of(ch);
+  return out;
+}
+
 std::string FromAnsi(std::string_view ansi) {
   std::string out;
   for (unsigned char code : ansi) out += Utf8Of(AnsiChar(code));

@@ -32,4 +32,9 @@ std::string FromAnsi(std::string_view ansi);
 // One character as UTF-8.
 std::string Utf8Of(char32_t ch);
 
+// UTF-8 text as its characters; a malformed byte counts as kUnmappableCode.
+std::u32string CharsOf(std::string_view utf8);
+// Characters as UTF-8 text.
+std::string Utf8Of(std::u32string_view chars);
+
 }  // namespace kv::rt

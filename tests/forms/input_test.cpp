@@ -156,15 +156,16 @@ TEST_F(InputTest, AKeyOutsideEveryTextBoxTypesNothing) {
   EXPECT_EQ(dlg->fresh.Text(), "x");
 }
 
-// Text boxes hold single-byte text in the system's code page: a character
-// the page holds is typed as its code, any other as '?'.
-TEST_F(InputTest, TypedCharactersAreCodesOfTheCodePage) {
+// A character the system's code page holds is typed as its code there, any
+// other as its code point; the box keeps each as it was typed.
+TEST_F(InputTest, TypedCharactersAreCodesOfTheCodePageOrTheirCodePoints) {
   std::vector<int> codes;
   dlg->fresh.onKeyPress = [&](int& ch) { codes.push_back(ch); };
   backend.Type("\xC3\xA9\xC3\x9F\xE2\x82\xAC\xCE\xA9\xF0\x9F\x98\x80" "a");  // e acute, sharp s, euro, omega, emoji
+  backend.Type("\xC2\x80\xC2\x81");  // control characters: not typed
   Pump();
-  EXPECT_EQ(codes, (std::vector<int>{0xE9, 0xDF, 0x80, '?', '?', 'a'}));
-  EXPECT_EQ(dlg->fresh.Text(), "\xC3\xA9\xC3\x9F\xE2\x82\xAC??a");
+  EXPECT_EQ(codes, (std::vector<int>{0xE9, 0xDF, 0x80, 0x3A9, 0x1F600, 'a'}));
+  EXPECT_EQ(dlg->fresh.Text(), "\xC3\xA9\xC3\x9F\xE2\x82\xAC\xCE\xA9\xF0\x9F\x98\x80" "a");
   // Positions count characters, not bytes.
   dlg->fresh.SetSelStart(1);
   dlg->fresh.SetSelLength(2);

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "engine/procs.h"
+#include "engine/reports.h"
 #include "password/frm_password.h"
+#include "password/frm_wrong_pass.h"
+#include "platform/settings/settings.h"
+#include "platform/settings/settings_store.h"
 #include "setup/frm_setup.h"
 #include "tests/password/saver_run.h"
 
@@ -69,6 +76,10 @@ Enabled GroupsOf(FrmPassword& d) {
 
 TEST(PasswordDialogTest, FirstPasswordIsTypedTwiceAndSavedAtOnce) {
   DialogRun run("");
+  // Whoever can read the number can open the saver: the save makes the
+  // file its owner's alone.
+  const std::filesystem::path file = settings::SettingsStore(settings::SettingsDir()).FileFor(kSettingsApp);
+  std::filesystem::permissions(file, std::filesystem::perms(0644));
   Enabled atStart{};
   bool focusInNew = false;
   run.h.At(4000, [&] {
@@ -83,6 +94,7 @@ TEST(PasswordDialogTest, FirstPasswordIsTypedTwiceAndSavedAtOnce) {
   EXPECT_TRUE(atStart.fresh);
   EXPECT_TRUE(focusInNew);
   EXPECT_EQ(run.h.Setting("Password"), Number("Kravex"));
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
   EXPECT_EQ(std::to_string(run.h.State().glPassnum), Number("Kravex"));
   EXPECT_NEAR(static_cast<double>(run.closedAt), 5300, 150);
   EXPECT_TRUE(focusBack);
@@ -150,22 +162,35 @@ TEST(PasswordDialogTest, ChecksAndSaving) {
   }
 }
 
-// Text boxes hold the system's single-byte code page: a new password of
-// letters outside ASCII is stored as the number of their codes there (never
-// as 0, which would silently turn the password off) and opens the saver when
-// typed at its prompt; letters the page lacks count as '?'.
-TEST(PasswordDialogTest, LettersOutsideAsciiAreStoredByTheirCodesAndAcceptedAtThePrompt) {
+// The number of a text given by the codes it counts.
+std::string NumberOfCodes(const std::vector<int64_t>& codes) {
+  int64_t sum = 0;
+  for (size_t i = 0; i < codes.size(); ++i) sum += codes[i] * codes[i] * static_cast<int64_t>(i + 1);
+  return std::to_string(sum);
+}
+
+// A new password set in the dialog is stored by the codes of its letters:
+// those of the code page by their codes there, exactly as always, so that
+// numbers stored before stay valid; any other letter by its own code above
+// 255, so that letters the page lacks are told apart (never all as '?').
+// The right word then opens the saver at its prompt; another word of the
+// same length does not.
+TEST(PasswordDialogTest, LettersAreStoredByTheirCodesAndOnlyTheRightWordOpens) {
   struct Case {
     const char* typed;  // UTF-8
-    const char* codes;  // what the number counts
+    std::vector<int64_t> codes;
+    const char* other;  // as long, another word
   } cases[] = {
-      {"Caf\xC3\xA9-Stra\xC3\x9F" "e", "Caf\xE9-Stra\xDF" "e"},  // e acute, sharp s
-      {"\xC3\xA4\xC3\xB6\xC3\xBC", "\xE4\xF6\xFC"},            // a, o, u umlaut only
-      {"\xE2\x82\xAC\xC5\x93", "\x80\x9C"},                      // euro sign, oe ligature
-      {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "??????"},  // Cyrillic
+      {"Caf\xC3\xA9-Stra\xC3\x9F" "e", {'C', 'a', 'f', 0xE9, '-', 'S', 't', 'r', 'a', 0xDF, 'e'},
+       "Cafe-Strase"},                                                     // e acute, sharp s
+      {"\xC3\xA4\xC3\xB6\xC3\xBC", {0xE4, 0xF6, 0xFC}, "aou"},              // umlauts only
+      {"\xE2\x82\xAC\xC5\x93", {0x80, 0x9C}, "??"},                         // euro sign, oe ligature
+      {"\xCE\xBA\xCF\x89\xCE\xB4", {0x3BA, 0x3C9, 0x3B4}, "\xCE\xB1\xCE\xB2\xCE\xB3"},  // Greek
+      {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", {0x43F, 0x430, 0x440, 0x43E, 0x43B, 0x44C},
+       "\xD1\x81\xD0\xB5\xD0\xBA\xD1\x80\xD0\xB5\xD1\x82"},  // Cyrillic
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.codes);
+    SCOPED_TRACE(c.typed);
     std::string stored;
     {
       DialogRun run(Number("old"));
@@ -173,17 +198,22 @@ TEST(PasswordDialogTest, LettersOutsideAsciiAreStoredByTheirCodesAndAcceptedAtTh
       run.Go("5000 type old\n5100 key 9\n5200 type " + typed + "\n5300 key 9\n5400 type " + typed +
              "\n5500 key 13\n");
       stored = run.h.Setting("Password");
-      EXPECT_EQ(stored, Number(c.codes));
-      EXPECT_NE(stored, "0");
+      EXPECT_EQ(stored, NumberOfCodes(c.codes));
       EXPECT_TRUE(run.Messages().empty());
     }
-    SaverRun saver;
-    saver.h.SetSetting("PWProtected", "1");
-    saver.h.SetSetting("Password", stored);
-    saver.Script(std::to_string(kRunning) + " key 65\n26000 type " + c.typed + "\n27000 key 13\n");
-    EXPECT_EQ(saver.h.Run("/s"), 0);
-    EXPECT_TRUE(saver.EndedByInput());
-    EXPECT_LT(saver.h.Backend().Now(), 28000u);
+    for (const char* word : {c.other, c.typed}) {
+      SaverRun saver;
+      saver.h.SetSetting("PWProtected", "1");
+      saver.h.SetSetting("Password", stored);
+      const bool right = word == c.typed;
+      saver.Script(std::to_string(kRunning) + " key 65\n26000 type " + word + "\n27000 key 13\n" +
+                   (right ? "" : "29000 close\n"));
+      bool refused = false;
+      saver.h.At(28000, [&] { refused = saver.h.Prog().frmWrongPass.IsLoaded(); });
+      EXPECT_EQ(saver.h.Run("/s"), 0);
+      EXPECT_EQ(saver.EndedByInput(), right) << word;
+      EXPECT_EQ(refused, !right) << word;
+    }
   }
 }
 
