@@ -29,6 +29,14 @@ struct InputEvent {
   int32_t window = 0;     // Close: the window asked to close (0: the saver window, else the active one)
 };
 
+// A monitor showing part of the screen, in the coordinates of windows and
+// input: the primary monitor's top-left as the program started is 0, 0, so
+// a monitor left of it or above it has negative coordinates.
+struct Monitor {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Monitor&) const = default;
+};
+
 // A visible top-level window as the forms runtime shows it.
 struct WindowView {
   int32_t hwnd = 0;
@@ -55,8 +63,14 @@ class Backend {
   // Next input event that is due now, if any.
   virtual bool PollInput(InputEvent* event) = 0;
 
+  // The primary monitor's size as the program started; it never changes.
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
+  // The monitors as they are now, the primary first; asked at every yield,
+  // so it must be cheap. One monitor of the screen's size unless overridden.
+  virtual void Monitors(std::vector<Monitor>* out) {
+    out->assign(1, Monitor{0, 0, ScreenWidth(), ScreenHeight()});
+  }
 
   // The visible top-level windows, topmost first, and the one with the focus.
   virtual void SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) = 0;

@@ -218,9 +218,17 @@ void RuntimeState::RouteText(const std::string& text) {
   }
 }
 
-Form* RuntimeState::WindowAt(int x, int y) const {
+Form* RuntimeState::WindowAt(int x, int y, bool* overCover) const {
+  *overCover = false;
+  const Form* fullscreen = FullscreenForm();
   for (Form* f : zorder_) {
-    if (f->Visible() && Contains(Access::Outer(*f), x, y)) return f;
+    if (!f->Visible()) continue;
+    if (Contains(Access::Outer(*f), x, y)) return f;
+    // The covers lie just below the full-screen window.
+    if (f == fullscreen && covers_.Contains(x, y)) {
+      *overCover = true;
+      return f;
+    }
   }
   return nullptr;
 }
@@ -230,14 +238,17 @@ void RuntimeState::RouteMouse(const backend::InputEvent& e) {
   Form* f = captureForm;
   Control* target = captureControl;
   bool captured = f != nullptr;
+  bool overCover = false;
   if (!captured) {
-    f = WindowAt(e.x, e.y);
+    f = WindowAt(e.x, e.y, &overCover);
     if (f == nullptr || !AcceptsInput(f)) return;
   }
   BusyGuard guard(f);
   const gdi::Rect& outer = Access::Outer(*f);
   int wx = e.x - outer.x, wy = e.y - outer.y;
-  if (!captured) {
+  // Over a cover the full-screen window itself takes it, at that place
+  // beyond its client area.
+  if (!captured && !overCover) {
     if (!Contains(Access::ClientRect(*f), wx, wy)) {
       // The frame and caption bar: a press only activates the window.
       if (e.kind == Kind::MouseDown && active_ != f) {

@@ -367,10 +367,14 @@ void RuntimeState::Flush() {
     if (Access::Passthrough(*f) != wasPassthrough) windowsChanged_ = true;
   }
   int32_t focus = active_ != nullptr ? active_->hWnd() : 0;
+  if (UpdateCovers()) windowsChanged_ = true;
   if (windowsChanged_ || focus != lastFocusSent_) {
     std::vector<backend::WindowView> views;
+    const Form* fullscreen = FullscreenForm();
     for (Form* f : zorder_) {
-      if (f->Visible()) views.push_back(ViewOf(*f));
+      if (!f->Visible()) continue;
+      views.push_back(ViewOf(*f));
+      if (f == fullscreen) covers_.AppendViews(f->Topmost(), &views);
     }
     backend_->SetWindows(views, focus);
     windowsChanged_ = false;
@@ -379,6 +383,22 @@ void RuntimeState::Flush() {
   for (const Change& c : changes) {
     backend_->WindowChanged(c.hwnd, c.rect.x, c.rect.y, c.rect.w, c.rect.h);
   }
+}
+
+bool RuntimeState::UpdateCovers() {
+  Form* fullscreen = FullscreenForm();
+  if (fullscreen == nullptr) {
+    coversFor_.reset();
+    return covers_.Update({}, &nextHwnd_);
+  }
+  backend_->Monitors(&monitorsNow_);
+  const gdi::Rect& outer = Access::Outer(*fullscreen);
+  const bool same = coversFor_ && monitorsNow_ == monitors_ && outer.x == coversFor_->x &&
+                    outer.y == coversFor_->y && outer.w == coversFor_->w && outer.h == coversFor_->h;
+  if (same) return false;
+  monitors_ = monitorsNow_;
+  coversFor_ = outer;
+  return covers_.Update(UncoveredParts(monitors_, outer), &nextHwnd_);
 }
 
 void RuntimeState::Present() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -13,6 +14,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_slot.h"
+#include "platform/forms/monitor_covers.h"
 #include "platform/forms/timer.h"
 
 namespace kv::forms {
@@ -117,7 +119,11 @@ class RuntimeState : public dd::ScreenTarget {
   Form* CloseTarget(int32_t hwnd) const;
   Form* KeyTarget() const;
   TextBox* TextTarget(Form** form) const;
-  Form* WindowAt(int x, int y) const;
+  // The window under a screen pixel; *overCover when it is a cover of the
+  // full-screen window's, which takes the input there.
+  Form* WindowAt(int x, int y, bool* overCover) const;
+  // Follows the monitors; true when the covers changed.
+  bool UpdateCovers();
   void DialogKey(Form* form, int keyCode, int shift);
   void TabFocus(Form* form, bool backwards);
 
@@ -132,6 +138,9 @@ class RuntimeState : public dd::ScreenTarget {
   Form* active_ = nullptr;
   bool windowsChanged_ = true;
   int32_t lastFocusSent_ = -1;
+  std::vector<backend::Monitor> monitors_, monitorsNow_;
+  std::optional<gdi::Rect> coversFor_;  // the full-screen window the covers were made around
+  MonitorCovers covers_;
   // Where the characters of the key that went down last go, until its release.
   struct KeyText {
     bool pending = false;

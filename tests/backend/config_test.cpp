@@ -68,6 +68,35 @@ TEST(HeadlessConfig, DefaultsAndValues) {
   EXPECT_EQ(config.scriptPath, "s.txt");
 }
 
+TEST(HeadlessConfig, SeveralMonitorsThePrimaryFirstAtTheOrigin) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::vector<backend::Monitor> monitors;
+  };
+  const Case cases[] = {
+      {"1920x1080,1280x720+1920+0", true, {{0, 0, 1920, 1080}, {1920, 0, 1280, 720}}},
+      {"800x600+0+0,640x480-640+100,10x10+0+600", true,
+       {{0, 0, 800, 600}, {-640, 100, 640, 480}, {0, 600, 10, 10}}},
+      {"800x600+10+0,640x480+800+0", false, {}},  // the primary is at the origin
+      {"800x600,640x480", false, {}},             // the others need their place
+      {"800x600,", false, {}},
+      {"800x600,640x480+800", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FakeEnv env{{{"SAVER_SCREEN", c.text}}};
+    HeadlessConfig config;
+    std::vector<std::string> errors;
+    EXPECT_EQ(ReadHeadlessConfig(env.Lookup(), &config, &errors), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(config.monitors, c.monitors);
+    // The screen is the primary.
+    EXPECT_EQ(config.width, c.monitors[0].width);
+    EXPECT_EQ(config.height, c.monitors[0].height);
+  }
+}
+
 TEST(HeadlessConfig, EveryBadValueIsNamed) {
   FakeEnv env{{{"SAVER_SCREEN", "big"}, {"SAVER_MSGBOX_MS", "-1"}, {"SAVER_CLOCK_START", "4294967296"}}};
   HeadlessConfig config;

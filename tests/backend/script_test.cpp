@@ -63,6 +63,18 @@ TEST(ScriptParse, GoodLinesGiveTheirEvents) {
   }
 }
 
+TEST(ScriptParse, MonitorLinesNameOneMonitorAndItsPlaceOrOff) {
+  const Script s = ParseScript("5 monitor 2 1280x720+1920+0\n6 monitor 3 640x480-640-10\n7 monitor 2 off\n");
+  ASSERT_TRUE(s.errors.empty());
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[0].action, ScriptEvent::Action::Monitor);
+  EXPECT_EQ(s.events[0].monitor, 1);
+  EXPECT_EQ(s.events[0].place, (backend::Monitor{1920, 0, 1280, 720}));
+  EXPECT_EQ(s.events[1].place, (backend::Monitor{-640, -10, 640, 480}));
+  EXPECT_TRUE(s.events[2].off);
+  EXPECT_EQ(s.events[2].ms, 7u);
+}
+
 TEST(ScriptParse, ShotTakesTheRestOfTheLineAsItsFile) {
   const Script s = ParseScript("50 shot out dir/a.bmp  \r\n");
   ASSERT_TRUE(s.errors.empty());
@@ -122,6 +134,16 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirReason) {
       {"10 shot", "shot needs a file name"},
       {"10 shot   ", "shot needs a file name"},
       {"10 shot a\x1b.bmp", "control character"},
+      {"10 monitor", "monitor needs a number"},
+      {"10 monitor 0 10x10+0+0", "bad monitor number '0'"},
+      {"10 monitor 17 10x10+0+0", "bad monitor number '17'"},
+      {"10 monitor 1 off", "the primary monitor cannot go"},
+      {"10 monitor 2 10x10", "bad monitor place '10x10'"},
+      {"10 monitor 2 10x10+5", "bad monitor place"},
+      {"10 monitor 2 0x10+0+0", "bad monitor place"},
+      {"10 monitor 2 10x10+0+40000", "bad monitor place"},
+      {"10 monitor 2", "bad monitor place ''"},
+      {"10 monitor 2 off now", "unexpected 'now' after monitor"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,6 +1,7 @@
 #include "platform/backend/headless/headless_backend.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "platform/backend/headless/compose.h"
@@ -79,7 +80,7 @@ void HeadlessBackend::AdvanceTo(uint64_t target) {
     if (Deadline() > now_) AdvanceTo(Deadline());
     EndByTimeLimit();
   }
-  TakeShotsUpTo(target);
+  RunTimedUpTo(target);
   audio_.AdvanceTo(target);
   now_ = target;
   busyReads_ = 0;
@@ -120,7 +121,8 @@ void HeadlessBackend::ScheduleShot(uint64_t ms, const std::string& file) {
 
 void HeadlessBackend::Enqueue(ScriptEvent event) {
   lastEvent_ = std::max(lastEvent_, event.ms);
-  auto& queue = event.action == ScriptEvent::Action::Shot ? shots_ : inputs_;
+  auto& queue = event.action == ScriptEvent::Action::Input ? inputs_ : timed_;
+  if (event.action == ScriptEvent::Action::Monitor) desktopShots_ = true;
   queue.emplace(Key{event.ms, sequence_++}, std::move(event));
 }
 
@@ -164,9 +166,8 @@ bool HeadlessBackend::PollInput(InputEvent* event) {
 int32_t HeadlessBackend::WindowAtPoint(int x, int y) const {
   for (const WindowView& v : windows_) {
     if (v.image == nullptr) continue;
-    const int w = v.fullscreen ? width_ : v.image->width;
-    const int h = v.fullscreen ? height_ : v.image->height;
-    const int left = v.fullscreen ? 0 : v.x, top = v.fullscreen ? 0 : v.y;
+    int left, top, w, h;
+    Bounds(v, &left, &top, &w, &h);
     if (x >= left && y >= top && x < left + w && y < top + h) return v.hwnd;
   }
   return 0;
@@ -255,16 +256,138 @@ const gdi::Image* HeadlessBackend::WindowImage(int32_t hwnd) const {
   return nullptr;
 }
 
-void HeadlessBackend::TakeShotsUpTo(uint64_t ms) {
-  while (!shots_.empty() && shots_.begin()->first.first <= ms) {
-    const std::string file = shots_.begin()->second.file;
-    shots_.erase(shots_.begin());
-    if (gdi::SaveBmp24(ComposeScreen(), file)) {
+void HeadlessBackend::RunTimedUpTo(uint64_t ms) {
+  while (!timed_.empty() && timed_.begin()->first.first <= ms) {
+    const ScriptEvent e = std::move(timed_.begin()->second);
+    timed_.erase(timed_.begin());
+    if (e.action == ScriptEvent::Action::Monitor) {
+      ChangeMonitor(e);
+      continue;
+    }
+    const gdi::Image shot = desktopShots_ ? ComposeDesktop() : ComposeScreen();
+    if (gdi::SaveBmp24(shot, e.file)) {
       ++shotsWritten_;
     } else {
-      std::fprintf(stderr, "headless: cannot write shot %s\n", file.c_str());
+      std::fprintf(stderr, "headless: cannot write shot %s\n", e.file.c_str());
     }
   }
+}
+
+// --- monitors --------------------------------------------------------------------------
+
+void HeadlessBackend::SetMonitors(const std::vector<Monitor>& monitors) {
+  monitors_ = monitors;
+  if (monitors_.size() > 1) desktopShots_ = true;
+}
+
+void HeadlessBackend::ScheduleMonitor(uint64_t ms, int n, const Monitor& place) {
+  ScriptEvent e;
+  e.ms = ms;
+  e.action = ScriptEvent::Action::Monitor;
+  e.monitor = n;
+  e.place = place;
+  Enqueue(std::move(e));
+}
+
+void HeadlessBackend::Monitors(std::vector<Monitor>* out) {
+  RunTimedUpTo(now_);
+  if (monitors_.empty()) {
+    out->assign(1, Monitor{0, 0, width_, height_});
+  } else {
+    *out = monitors_;
+  }
+}
+
+void HeadlessBackend::ChangeMonitor(const ScriptEvent& change) {
+  if (monitors_.empty()) monitors_.push_back({0, 0, width_, height_});
+  const size_t n = static_cast<size_t>(change.monitor);
+  if (change.off) {
+    if (n > 0 && n < monitors_.size()) monitors_.erase(monitors_.begin() + static_cast<long>(n));
+  } else if (n < monitors_.size()) {
+    monitors_[n] = change.place;
+  } else {
+    monitors_.push_back(change.place);
+  }
+}
+
+void HeadlessBackend::Bounds(const WindowView& v, int* x, int* y, int* w, int* h) const {
+  *x = v.fullscreen ? 0 : v.x;
+  *y = v.fullscreen ? 0 : v.y;
+  *w = v.fullscreen ? width_ : v.image->width;
+  *h = v.fullscreen ? height_ : v.image->height;
+}
+
+namespace {
+
+constexpr gdi::Pixel kDesktop = 0xFFFFFF;
+constexpr gdi::Pixel kNoMonitor = 0x808080;
+
+// The rectangle around every monitor.
+void Around(const std::vector<Monitor>& monitors, int* left, int* top, int* right, int* bottom) {
+  *left = *top = INT32_MAX;
+  *right = *bottom = INT32_MIN;
+  for (const Monitor& m : monitors) {
+    *left = std::min(*left, m.x);
+    *top = std::min(*top, m.y);
+    *right = std::max(*right, m.x + m.width);
+    *bottom = std::max(*bottom, m.y + m.height);
+  }
+}
+
+}  // namespace
+
+gdi::Image HeadlessBackend::ComposeDesktop(int* leftOut, int* topOut) const {
+  const std::vector<Monitor> monitors =
+      monitors_.empty() ? std::vector<Monitor>{{0, 0, width_, height_}} : monitors_;
+  int left, top, right, bottom;
+  Around(monitors, &left, &top, &right, &bottom);
+  gdi::Image desktop(right - left, bottom - top, kNoMonitor);
+  for (const Monitor& m : monitors) gdi::FillRect(desktop, {m.x - left, m.y - top, m.width, m.height}, kDesktop);
+  std::vector<WindowView> shifted;
+  for (const WindowView& v : windows_) {
+    if (v.image == nullptr) continue;
+    WindowView s = v;
+    // The full-screen window covers the screen whatever its image's size.
+    s.x = (v.fullscreen ? 0 : v.x) - left;
+    s.y = (v.fullscreen ? 0 : v.y) - top;
+    shifted.push_back(s);
+  }
+  for (auto it = shifted.rbegin(); it != shifted.rend(); ++it) {
+    const gdi::Image& image = *it->image;
+    for (int y = std::max(0, it->y); y < std::min(desktop.height, it->y + image.height); ++y) {
+      for (int x = std::max(0, it->x); x < std::min(desktop.width, it->x + image.width); ++x) {
+        if (desktop.Row(y)[x] != kNoMonitor) desktop.Row(y)[x] = image.Row(y - it->y)[x - it->x];
+      }
+    }
+  }
+  if (leftOut != nullptr) *leftOut = left;
+  if (topOut != nullptr) *topOut = top;
+  return desktop;
+}
+
+int64_t HeadlessBackend::UncoveredPixels() const {
+  const std::vector<Monitor> monitors =
+      monitors_.empty() ? std::vector<Monitor>{{0, 0, width_, height_}} : monitors_;
+  int left, top, right, bottom;
+  Around(monitors, &left, &top, &right, &bottom);
+  const int w = right - left, h = bottom - top;
+  std::vector<uint8_t> shown(static_cast<size_t>(w) * h, 0);  // 1 on a monitor, 2 covered
+  auto mark = [&](int x0, int y0, int rw, int rh, uint8_t from, uint8_t to) {
+    for (int y = std::max(0, y0 - top); y < std::min(h, y0 - top + rh); ++y) {
+      for (int x = std::max(0, x0 - left); x < std::min(w, x0 - left + rw); ++x) {
+        uint8_t& p = shown[static_cast<size_t>(y) * w + x];
+        if (p == from) p = to;
+      }
+    }
+  };
+  for (const Monitor& m : monitors) mark(m.x, m.y, m.width, m.height, 0, 1);
+  for (const WindowView& v : windows_) {
+    if (v.image == nullptr) continue;
+    int x, y, vw, vh;
+    Bounds(v, &x, &y, &vw, &vh);
+    mark(x, y, vw, vh, 1, 2);
+  }
+  return std::count(shown.begin(), shown.end(), uint8_t{1});
 }
 
 // --- message boxes ---------------------------------------------------------------------

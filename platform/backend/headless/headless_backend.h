@@ -21,6 +21,11 @@
 //
 // Window images given to SetWindows must stay valid until the next
 // SetWindows: shots read them when they are due.
+//
+// Monitors: one of the screen's size, or those set (the primary first, at
+// 0, 0); the script's monitor events change them at their time, as a
+// monitor switched on, off or to another mode does. The screen size stays
+// the primary's at the start, as the real backend reads it once.
 
 #include <algorithm>
 #include <cstdint>
@@ -75,6 +80,7 @@ class HeadlessBackend final : public Backend {
   bool PollInput(InputEvent* event) override;
   int ScreenWidth() override { return width_; }
   int ScreenHeight() override { return height_; }
+  void Monitors(std::vector<Monitor>* out) override;
   void SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) override;
   void WindowChanged(int32_t hwnd, int x, int y, int w, int h) override;
   void Present() override;
@@ -99,6 +105,10 @@ class HeadlessBackend final : public Backend {
   void SetClock(uint32_t start);
   void SetTimeLimitEnabled(bool enabled) { timeLimit_ = enabled; }
   void SetBusyReadsPerMs(int reads) { busyReadsPerMs_ = reads > 0 ? reads : 1; }
+  // Several monitors, the primary first; its size should be the screen's.
+  void SetMonitors(const std::vector<Monitor>& monitors);
+  // Monitor n (0 the primary) takes place at ms; n past the last adds one.
+  void ScheduleMonitor(uint64_t ms, int n, const Monitor& place);
   // Keeps what a real display would show (PresentedScreen) from the
   // reported changes, and calls onPresent after every Present, telling
   // whether anything was shown anew.
@@ -112,6 +122,13 @@ class HeadlessBackend final : public Backend {
   uint64_t Now() const { return now_; }
   uint64_t Deadline() const { return lastEvent_ + kTimeLimitMs; }
   gdi::Image ComposeScreen() const;
+  // Every monitor as the user sees it, within the rectangle around them all
+  // (its top-left in *left, *top): where no window is, a monitor shows the
+  // desktop in white; what lies on no monitor is grey.
+  gdi::Image ComposeDesktop(int* left = nullptr, int* top = nullptr) const;
+  // Pixels of the monitors that no window covers.
+  int64_t UncoveredPixels() const;
+  const std::vector<Monitor>& CurrentMonitors() const { return monitors_; }
   // The screen as presented (only while ModelPresentation is on; else black).
   gdi::Image PresentedScreen() const;
   // Both into an image kept by the caller (see ComposeScreenInto).
@@ -137,7 +154,10 @@ class HeadlessBackend final : public Backend {
   void Enqueue(ScriptEvent event);
   void AdvanceTo(uint64_t target);
   void BusyTick();
-  void TakeShotsUpTo(uint64_t ms);
+  void RunTimedUpTo(uint64_t ms);
+  void ChangeMonitor(const ScriptEvent& change);
+  // The window's rectangle on the screen.
+  void Bounds(const WindowView& v, int* x, int* y, int* w, int* h) const;
   void EndByTimeLimit();
   void FillFromPointer(InputEvent* event);
   // The topmost shown window at a screen pixel; 0 for none.
@@ -153,7 +173,7 @@ class HeadlessBackend final : public Backend {
   uint64_t lastEvent_ = 0;
   uint64_t sequence_ = 0;
   std::map<Key, ScriptEvent> inputs_;
-  std::map<Key, ScriptEvent> shots_;
+  std::map<Key, ScriptEvent> timed_;  // shots and monitor changes
   int shotsWritten_ = 0;
 
   KeyboardModel keyboard_;
@@ -163,6 +183,8 @@ class HeadlessBackend final : public Backend {
   int buttonsHeld_ = 0;
 
   std::vector<WindowView> windows_;
+  std::vector<Monitor> monitors_;
+  bool desktopShots_ = false;  // more than one monitor, now or before
   int32_t focus_ = 0;
   std::vector<MessageBoxRecord> messageBoxes_;
   uint64_t messageBoxDelay_ = 0;

@@ -93,13 +93,36 @@ bool ParseScreenSize(std::string_view text, int* width, int* height) {
   return true;
 }
 
+bool ParseMonitors(std::string_view text, std::vector<Monitor>* monitors) {
+  std::vector<Monitor> list;
+  while (true) {
+    const size_t comma = text.find(',');
+    Monitor m;
+    bool position = false;
+    if (!ParseMonitorPlace(text.substr(0, comma), &m, &position)) return false;
+    const bool primary = list.empty();
+    if (primary ? (m.x != 0 || m.y != 0) : !position) return false;
+    list.push_back(m);
+    if (comma == std::string_view::npos) break;
+    if (list.size() == static_cast<size_t>(kMaxMonitors)) return false;
+    text.remove_prefix(comma + 1);
+  }
+  *monitors = std::move(list);
+  return true;
+}
+
 bool ReadHeadlessConfig(const EnvLookup& env, HeadlessConfig* config,
                         std::vector<std::string>* errors) {
   const size_t before = errors->size();
   if (const char* screen = env("SAVER_SCREEN")) {
-    if (!ParseScreenSize(screen, &config->width, &config->height)) {
+    if (ParseScreenSize(screen, &config->width, &config->height)) {
+    } else if (ParseMonitors(screen, &config->monitors)) {
+      config->width = config->monitors[0].width;
+      config->height = config->monitors[0].height;
+    } else {
       errors->push_back("SAVER_SCREEN=" + ShownToken(screen) + ": expected WIDTHxHEIGHT, each 1.." +
-                        std::to_string(kMaxScreenSide));
+                        std::to_string(kMaxScreenSide) +
+                        ", or monitors WxH,WxH+X+Y,... with the first at 0, 0");
     }
   }
   if (const char* script = env("SAVER_SCRIPT")) config->scriptPath = script;
@@ -115,6 +138,7 @@ std::unique_ptr<HeadlessBackend> CreateHeadlessBackend(const EnvLookup& env,
   if (!ReadHeadlessConfig(env, &config, errors)) return nullptr;
   auto backend = std::make_unique<HeadlessBackend>(config.width, config.height);
   backend->SetMessageBoxDelay(config.messageBoxMs);
+  if (config.monitors.size() > 1) backend->SetMonitors(config.monitors);
   backend->SetClock(config.clockStart);
   if (!config.scriptPath.empty() && !LoadScript(*backend, config.scriptPath, errors)) return nullptr;
   if (!config.audioPath.empty() && !backend->OpenAudioFile(config.audioPath)) {

@@ -214,6 +214,31 @@ std::string ParseShot(Cursor& cursor, uint64_t ms, Events* out) {
   return {};
 }
 
+std::string ParseMonitor(Cursor& cursor, uint64_t ms, Events* out) {
+  const std::string_view which = cursor.Next();
+  uint64_t n = 0;
+  if (which.empty()) return "monitor needs a number and a place or off";
+  if (ParseDigits(which, &n) != Number::Ok || n == 0 || n > kMaxMonitors) {
+    return "bad monitor number '" + ShownToken(which) + "' (1.." + std::to_string(kMaxMonitors) + ")";
+  }
+  ScriptEvent e;
+  e.ms = ms;
+  e.action = ScriptEvent::Action::Monitor;
+  e.monitor = static_cast<int>(n) - 1;
+  const std::string_view place = cursor.Next();
+  bool position = false;
+  if (place == "off") {
+    if (n == 1) return "the primary monitor cannot go";
+    e.off = true;
+  } else if (!ParseMonitorPlace(place, &e.place, &position) || !position) {
+    return "bad monitor place '" + ShownToken(place) + "': expected WIDTHxHEIGHT+X+Y or off";
+  }
+  std::string error = NoMore(cursor, "monitor");
+  if (!error.empty()) return error;
+  out->push_back(std::move(e));
+  return {};
+}
+
 struct Verb {
   std::string_view name;
   std::string (*parse)(Cursor&, uint64_t, Events*);
@@ -221,6 +246,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"key", ParseKey},     {"keydown", ParseKeyDown}, {"keyup", ParseKeyUp}, {"type", ParseType},
     {"move", ParseMove},   {"click", ParseClick},     {"close", ParseClose}, {"shot", ParseShot},
+    {"monitor", ParseMonitor},
 };
 
 bool Ignored(std::string_view line) {
@@ -255,6 +281,38 @@ std::string ParseLine(std::string_view line, uint64_t* previous, Events* out) {
 }
 
 }  // namespace
+
+bool ParseMonitorPlace(std::string_view text, Monitor* place, bool* position) {
+  auto side = [](std::string_view t, int* out) {
+    uint64_t v = 0;
+    if (ParseDigits(t, &v) != Number::Ok || v == 0 || v > kMaxMonitorSide) return false;
+    *out = static_cast<int>(v);
+    return true;
+  };
+  auto offset = [](std::string_view t, int* out) {
+    uint64_t v = 0;
+    if (t.size() < 2 || (t[0] != '+' && t[0] != '-')) return false;
+    if (ParseDigits(t.substr(1), &v) != Number::Ok || v > kMaxPointerCoordinate) return false;
+    *out = t[0] == '-' ? -static_cast<int>(v) : static_cast<int>(v);
+    return true;
+  };
+  const size_t x = text.find('x');
+  const size_t sign = text.find_first_of("+-");
+  if (x == std::string_view::npos || (sign != std::string_view::npos && sign < x)) return false;
+  Monitor m;
+  if (!side(text.substr(0, x), &m.width)) return false;
+  const std::string_view rest = text.substr(x + 1);
+  const size_t first = rest.find_first_of("+-");
+  if (!side(rest.substr(0, first), &m.height)) return false;
+  *position = first != std::string_view::npos;
+  if (*position) {
+    const size_t second = rest.find_first_of("+-", first + 1);
+    if (second == std::string_view::npos) return false;
+    if (!offset(rest.substr(first, second - first), &m.x) || !offset(rest.substr(second), &m.y)) return false;
+  }
+  *place = m;
+  return true;
+}
 
 Script ParseScript(std::string_view text) {
   Script script;

@@ -12,7 +12,11 @@
 //   close                                    the OS asks the saver window to close
 //   close <x> <y>                            the window manager closes the window
 //                                            at that screen pixel (none there: nothing)
-//   shot <file.bmp>                          writes the composed screen
+//   shot <file.bmp>                          writes the composed screen (with
+//                                            several monitors: the desktop)
+//   monitor <n> <W>x<H>+<X>+<Y>              monitor n (1 the primary) takes that
+//                                            place; one past the last is added
+//   monitor <n> off                          monitor n (2 or more) goes
 //
 // Blank lines and lines starting with '#' are ignored.
 
@@ -30,9 +34,11 @@ inline constexpr uint64_t kMaxScriptMs = 1'000'000'000'000ull;
 // Pointer positions beyond what a 16-bit coordinate holds are rejected.
 inline constexpr int kMaxPointerCoordinate = 32767;
 inline constexpr int kMinPointerCoordinate = -32768;
+inline constexpr int kMaxMonitorSide = 16384;
+inline constexpr int kMaxMonitors = 16;
 
 struct ScriptEvent {
-  enum class Action { Input, Shot };
+  enum class Action { Input, Shot, Monitor };
   uint64_t ms = 0;
   Action action = Action::Input;
   InputEvent input;
@@ -42,6 +48,10 @@ struct ScriptEvent {
   // A close of the window found at input.x, input.y when it is delivered.
   bool closeAtPoint = false;
   std::string file;  // Shot
+  // Monitor: which one (0 the primary), where it goes, or off.
+  int monitor = 0;
+  Monitor place;
+  bool off = false;
 };
 
 struct ScriptError {
@@ -53,6 +63,11 @@ struct Script {
   std::vector<ScriptEvent> events;
   std::vector<ScriptError> errors;
 };
+
+// "<W>x<H>", then "+<X>+<Y>" (each sign + or -) when position is given;
+// sides 1..16384, positions within the pointer's range. A missing position
+// leaves *position false and the place at 0, 0.
+bool ParseMonitorPlace(std::string_view text, Monitor* place, bool* position);
 
 // Parses any bytes; a script with errors should not be run.
 Script ParseScript(std::string_view text);
