@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace kv::e2e {
 namespace {
@@ -22,7 +23,7 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-bool Xvfb::Start(int width, int height, std::string* why) {
+bool Xvfb::Start(int width, int height, std::string* why, int screens) {
   if (!OnPath("Xvfb")) {
     *why = "Xvfb is not installed";
     return false;
@@ -35,9 +36,10 @@ bool Xvfb::Start(int width, int height, std::string* why) {
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   // No -br: the root keeps its pattern, so uncovered parts of the screen show.
   const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                      screen, "-nolisten", "tcp", "-noreset"},
-                                     {}, -1, quiet, {fds[1]});
+  std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1])};
+  for (int i = 0; i < screens; ++i) argv.insert(argv.end(), {"-screen", std::to_string(i), screen});
+  argv.insert(argv.end(), {"-nolisten", "tcp", "-noreset"});
+  const bool started = server_.Start(argv, {}, -1, quiet, {fds[1]});
   ::close(fds[1]);
   if (quiet >= 0) ::close(quiet);
   std::string number;

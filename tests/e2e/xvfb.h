@@ -11,7 +11,8 @@ namespace kv::e2e {
 class Xvfb {
  public:
   // False (with *why) when the server is missing or does not come up.
-  bool Start(int width, int height, std::string* why);
+  // With screens 2 the display has a second X screen of the same size.
+  bool Start(int width, int height, std::string* why, int screens = 1);
   const std::string& Display() const { return display_; }
 
  private:

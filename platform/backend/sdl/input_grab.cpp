@@ -32,7 +32,47 @@ void DropGrabCrossings(Display* display) {
   }
 }
 
+int ButtonBitOfX(unsigned int button) {
+  switch (button) {
+    case Button1: return 1;
+    case Button3: return 2;
+    case Button2: return 4;
+    default: return 0;
+  }
+}
+
+int ButtonsOfX(unsigned int state) {
+  return ((state & Button1Mask) ? 1 : 0) | ((state & Button3Mask) ? 2 : 0) | ((state & Button2Mask) ? 4 : 0);
+}
+
+ServerPointer PointerOf(const XEvent& x) {
+  ServerPointer p;
+  if (x.type == MotionNotify) {
+    p.pointer = true;
+    p.x = x.xmotion.x_root;
+    p.y = x.xmotion.y_root;
+    p.buttons = ButtonsOfX(x.xmotion.state);
+  } else if (x.type == ButtonPress || x.type == ButtonRelease) {
+    p.button = ButtonBitOfX(x.xbutton.button);
+    p.pointer = p.button != 0;  // wheels and the like are no buttons of the program
+    p.kind = x.type == ButtonPress ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+    p.x = x.xbutton.x_root;
+    p.y = x.xbutton.y_root;
+    // The state is the one before the event.
+    const int before = ButtonsOfX(x.xbutton.state);
+    p.buttons = x.type == ButtonPress ? before | p.button : before & ~p.button;
+  }
+  return p;
+}
+
 }  // namespace
+
+bool InputGrab::TakeServerEvent(ServerPointer* out) {
+  if (server_.empty()) return false;
+  *out = server_.front();
+  server_.pop_front();
+  return true;
+}
 
 InputGrab::InputGrab() : x11_(OnX11()) {
   if (x11_) SDL_AddEventWatch(&InputGrab::Watch, this);
@@ -47,9 +87,11 @@ InputGrab::~InputGrab() {
 // it came from: notes the ones SDL answers by letting go of grabs.
 int InputGrab::Watch(void* self, SDL_Event* event) {
   auto* grab = static_cast<InputGrab*>(self);
-  if (grab->screen_ == nullptr || event->type != SDL_SYSWMEVENT || event->syswm.msg == nullptr ||
-      event->syswm.msg->subsystem != SDL_SYSWM_X11)
-    return 0;
+  if (event->type != SDL_SYSWMEVENT) return 0;
+  const bool x11 = event->syswm.msg != nullptr && event->syswm.msg->subsystem == SDL_SYSWM_X11;
+  // The message goes with the SDL_SYSWMEVENT pushed now: keep what it says.
+  grab->server_.push_back(x11 ? PointerOf(event->syswm.msg->msg.x11.event) : ServerPointer{});
+  if (grab->screen_ == nullptr || !x11) return 0;
   // SDL has handled the X event before this one in full: if that made it
   // let go, the grab is taken again now, not only once SDL has read every
   // event queued behind it.
@@ -130,6 +172,8 @@ void InputGrab::ReleaseX11() {
   XUngrabKeyboard(display_, CurrentTime);
   XFlush(display_);
   SDL_EventState(SDL_SYSWMEVENT, wmEventsBefore_);
+  // Switched off, SDL drops the ones still queued.
+  if (wmEventsBefore_ != SDL_ENABLE) server_.clear();
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
   screen_ = nullptr;
   display_ = nullptr;

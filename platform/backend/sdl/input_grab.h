@@ -17,10 +17,22 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
+
+#include "platform/backend/backend.h"
 
 struct _XDisplay;
 
 namespace kv::backend {
+
+// A pointer event as the X server reported it, in root-window pixels.
+struct ServerPointer {
+  bool pointer = false;  // false: the X event was no pointer event
+  InputEvent::Kind kind = InputEvent::Kind::MouseMove;
+  int x = 0, y = 0;
+  int button = 0;   // MouseDown/MouseUp: the program's button bit
+  int buttons = 0;  // held after the event
+};
 
 class InputGrab {
  public:
@@ -41,6 +53,15 @@ class InputGrab {
   // The window the grab belongs to, which must not go before it is let go.
   SDL_Window* Window() const { return x11_ ? screen_ : sdlWindow_; }
 
+  // While the X grab is held every pointer event comes to the full-screen
+  // window, also those over the program's other windows; SDL drops the
+  // moves outside that window's size and gives clicks there the place of
+  // the last move inside, so the pointer's events come from the server's
+  // reports instead, where they hold the root position.
+  bool PointerFromServer() const { return x11_ && screen_ != nullptr; }
+  // The X event behind the next SDL_SYSWMEVENT read, in SDL's order.
+  bool TakeServerEvent(ServerPointer* out);
+
  private:
   static int Watch(void* self, SDL_Event* event);
   void TakeX11();
@@ -55,6 +76,7 @@ class InputGrab {
   SDL_Window* sdlWindow_ = nullptr;  // other drivers: the window SDL grabs for
   bool stale_ = false;  // SDL may have let go since the grab was last taken
   uint8_t wmEventsBefore_ = SDL_DISABLE;
+  std::deque<ServerPointer> server_;  // one for each SDL_SYSWMEVENT queued
 };
 
 }  // namespace kv::backend

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <string>
 #include <deque>
+#include <memory>
 
 #include "platform/backend/sdl/event_wait.h"
 #include "platform/backend/sdl/input_grab.h"
+#include "platform/backend/sdl/monitor_watch.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/backend/sdl/window_stack.h"
@@ -19,6 +21,18 @@ namespace kv::backend {
 namespace {
 
 constexpr uint32_t kGrabRetryMs = 50;
+// A monitor switched on while the program idles in a wait is covered by then.
+constexpr uint32_t kMonitorCheckMs = 250;
+
+bool IsSdlPointer(uint32_t type) {
+  return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP;
+}
+
+// The primary monitor as the program starts: where its windows' 0, 0 lies
+// in SDL's coordinates, and the size of the screen it draws for.
+struct Primary {
+  int x = 0, y = 0, width = 0, height = 0;
+};
 
 std::string DisplayNamespace() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -30,7 +44,7 @@ std::string DisplayNamespace() {
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(int width, int height);
+  SdlBackend(const Primary& primary, std::unique_ptr<MonitorWatch> monitors);
   ~SdlBackend() override;
 
   uint32_t Milliseconds() override { return SDL_GetTicks(); }
@@ -42,6 +56,7 @@ class SdlBackend final : public Backend {
   bool PollInput(InputEvent* event) override;
   int ScreenWidth() override { return width_; }
   int ScreenHeight() override { return height_; }
+  void Monitors(std::vector<Monitor>* out) override;
   void SetWindows(const std::vector<WindowView>& topFirst, int32_t focus) override;
   void WindowChanged(int32_t hwnd, int x, int y, int w, int h) override {
     windows_.Changed(hwnd, x, y, w, h);
@@ -68,6 +83,8 @@ class SdlBackend final : public Backend {
     ~Session() { SDL_Quit(); }
   } session_;
   int width_, height_;
+  int originX_, originY_;
+  std::unique_ptr<MonitorWatch> monitors_;
   WindowStack windows_;
   InputTranslator input_;
   std::deque<InputEvent> pending_;
@@ -78,13 +95,24 @@ class SdlBackend final : public Backend {
   std::string lockNamespace_ = DisplayNamespace();
 };
 
-SdlBackend::SdlBackend(int width, int height)
-    : width_(width),
-      height_(height),
+SdlBackend::SdlBackend(const Primary& primary, std::unique_ptr<MonitorWatch> monitors)
+    : width_(primary.width),
+      height_(primary.height),
+      originX_(primary.x),
+      originY_(primary.y),
+      monitors_(std::move(monitors)),
       input_([this](uint32_t id, WindowPlace* place) { return windows_.Place(id, place); }) {
+  windows_.SetOrigin(originX_, originY_);
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);
-  input_.SetPointer(x, y);
+  input_.SetPointer(x - originX_, y - originY_);
+}
+
+void SdlBackend::Monitors(std::vector<Monitor>* out) {
+  monitors_->Refresh();
+  out->clear();
+  for (const Monitor& m : monitors_->Now()) out->push_back({m.x - originX_, m.y - originY_, m.width, m.height});
+  if (out->empty()) out->push_back({0, 0, width_, height_});
 }
 
 SdlBackend::~SdlBackend() {
@@ -101,6 +129,12 @@ bool SdlBackend::Take(const SDL_Event& event, InputEvent* out) {
     }
     if (what == SDL_WINDOWEVENT_FOCUS_GAINED) UpdateGrab();
   }
+  if (event.type == SDL_SYSWMEVENT) {
+    ServerPointer p;
+    if (!grab_.TakeServerEvent(&p) || !p.pointer || !grab_.PointerFromServer()) return false;
+    return input_.Pointer(p.kind, p.x - originX_, p.y - originY_, p.button, p.buttons, out);
+  }
+  if (grab_.PointerFromServer() && IsSdlPointer(event.type)) return false;
   return input_.Translate(event, out);
 }
 
@@ -124,10 +158,13 @@ void SdlBackend::WaitForInput(uint32_t maxMs) {
   const uint32_t start = SDL_GetTicks();
   for (uint32_t waited = 0; waited < maxMs; waited = SDL_GetTicks() - start) {
     // A grab another client holds is tried again soon.
-    const uint32_t step = grab_.Missing() ? std::min(maxMs - waited, kGrabRetryMs) : maxMs - waited;
+    const uint32_t step =
+        std::min(maxMs - waited, grab_.Missing() ? kGrabRetryMs : kMonitorCheckMs);
     SDL_Event e;
     const bool got = wait_.Next(step, windows_.Any(), &e);
     grab_.Renew();
+    // The runtime covers the monitors that changed.
+    if (!got && monitors_->Refresh()) return;
     if (!got) continue;
     InputEvent input;
     if (Take(e, &input)) {
@@ -191,6 +228,7 @@ bool Invisible(const std::string& driver) { return driver == "offscreen" || driv
 // (a console's, or an invisible one for tests).
 bool DisplayNamed() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
 
+// The primary's size as SDL's display 0 has it.
 bool DesktopSize(int* width, int* height) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
@@ -229,6 +267,7 @@ std::unique_ptr<Backend> CreateSdlBackend() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!DisplayNamed()) NoDisplay("no display is set (DISPLAY and WAYLAND_DISPLAY are empty)");
+  auto monitors = std::make_unique<MonitorWatch>();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) NoDisplay(SDL_GetError());
   // SDL falls back to drivers that show nothing; a saver nobody can see
   // would hold the single-instance lock for nothing.
@@ -237,13 +276,16 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     SDL_Quit();
     NoDisplay(std::string("only the invisible video driver '") + driver + "' is available");
   }
-  int width = 0, height = 0;
-  if (!DesktopSize(&width, &height)) {
+  Primary primary;
+  if (monitors->Start(SDL_GetCurrentVideoDriver())) {
+    const Monitor& first = monitors->Now().front();
+    primary = {first.x, first.y, first.width, first.height};
+  } else if (!DesktopSize(&primary.width, &primary.height)) {
     std::fprintf(stderr, "backend: cannot read the display size: %s\n", SDL_GetError());
     SDL_Quit();
     throw rt::ProgramEnd{2};
   }
-  return std::make_unique<SdlBackend>(width, height);
+  return std::make_unique<SdlBackend>(primary, std::move(monitors));
 }
 
 }  // namespace kv::backend

@@ -62,19 +62,7 @@ bool InputTranslator::Key(const SDL_KeyboardEvent& e, InputEvent* out) const {
 bool InputTranslator::Motion(const SDL_MouseMotionEvent& e, InputEvent* out) {
   WindowPlace place;
   if (!lookup_(e.windowID, &place)) return false;
-  const int x = place.x + e.x;
-  const int y = place.y + e.y;
-  buttons_ = ButtonsOfState(e.state);
-  // Only the screen position tells: SDL reports the pointer's entry into
-  // another window with no relative motion, however far it jumped there.
-  if (x == pointerX_ && y == pointerY_) return false;
-  pointerX_ = x;
-  pointerY_ = y;
-  out->kind = InputEvent::Kind::MouseMove;
-  out->x = x;
-  out->y = y;
-  out->buttons = buttons_;
-  return true;
+  return Pointer(InputEvent::Kind::MouseMove, place.x + e.x, place.y + e.y, 0, ButtonsOfState(e.state), out);
 }
 
 bool InputTranslator::Button(const SDL_MouseButtonEvent& e, InputEvent* out) {
@@ -82,14 +70,26 @@ bool InputTranslator::Button(const SDL_MouseButtonEvent& e, InputEvent* out) {
   WindowPlace place;
   if (bit == 0 || !lookup_(e.windowID, &place)) return false;
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-  buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
-  pointerX_ = place.x + e.x;
-  pointerY_ = place.y + e.y;
-  out->kind = down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
-  out->x = pointerX_;
-  out->y = pointerY_;
-  out->button = bit;
-  out->buttons = buttons_;
+  return Pointer(down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp, place.x + e.x,
+                 place.y + e.y, bit, down ? (buttons_ | bit) : (buttons_ & ~bit), out);
+}
+
+bool InputTranslator::Pointer(InputEvent::Kind kind, int x, int y, int button, int buttons,
+                              InputEvent* out) {
+  *out = InputEvent{};
+  buttons_ = buttons;
+  if (kind == InputEvent::Kind::MouseMove) {
+    // Only the screen position tells: SDL reports the pointer's entry into
+    // another window with no relative motion, however far it jumped there.
+    if (x == pointerX_ && y == pointerY_) return false;
+  }
+  pointerX_ = x;
+  pointerY_ = y;
+  out->kind = kind;
+  out->x = x;
+  out->y = y;
+  out->button = button;
+  out->buttons = buttons;
   return true;
 }
 

@@ -29,6 +29,9 @@ class InputTranslator {
   void SetPointer(int x, int y);
   // False for events that are no input of the program.
   bool Translate(const SDL_Event& event, InputEvent* out);
+  // A pointer event known by its screen position (the X server's report);
+  // false for a move that does not move the pointer.
+  bool Pointer(InputEvent::Kind kind, int x, int y, int button, int buttons, InputEvent* out);
 
  private:
   bool Key(const SDL_KeyboardEvent& e, InputEvent* out) const;

@@ -115,7 +115,8 @@ bool WindowStack::Create(const WindowView& view, int screenW, int screenH, Shown
   uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
   if (view.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (!view.fullscreen) flags |= SDL_WINDOW_SKIP_TASKBAR;
-  out->window = SDL_CreateWindow(view.caption.c_str(), out->x, out->y, out->w, out->h, flags);
+  out->window = SDL_CreateWindow(view.caption.c_str(), out->x + originX_, out->y + originY_, out->w,
+                                 out->h, flags);
   if (out->window == nullptr) {
     if (!createFailed_) std::fprintf(stderr, "backend: cannot create a window: %s\n", SDL_GetError());
     createFailed_ = true;
@@ -131,7 +132,7 @@ void WindowStack::Update(const WindowView& view, Shown* s) {
   if (!view.fullscreen && (view.x != s->x || view.y != s->y)) {
     s->x = view.x;
     s->y = view.y;
-    SDL_SetWindowPosition(s->window, s->x, s->y);
+    SDL_SetWindowPosition(s->window, s->x + originX_, s->y + originY_);
   }
   if (!view.fullscreen && (view.image->width != s->w || view.image->height != s->h)) {
     s->w = view.image->width;
@@ -262,6 +263,8 @@ bool WindowStack::Place(uint32_t windowId, WindowPlace* place) const {
     place->hwnd = s.hwnd;
     // A window manager may have placed it elsewhere than asked.
     SDL_GetWindowPosition(s.window, &place->x, &place->y);
+    place->x -= originX_;
+    place->y -= originY_;
     return true;
   }
   return false;

@@ -30,6 +30,12 @@ class WindowStack {
   WindowStack& operator=(const WindowStack&) = delete;
   ~WindowStack();
 
+  // Where the program's 0, 0 lies in SDL's coordinates (the primary
+  // monitor's top-left); set before the first window.
+  void SetOrigin(int x, int y) {
+    originX_ = x;
+    originY_ = y;
+  }
   // Creates, moves, resizes and destroys windows to match; topmost first.
   void Set(const std::vector<WindowView>& topFirst, int32_t focus, int screenW, int screenH);
   // A rectangle of a window's image changed (image pixels).
@@ -83,6 +89,7 @@ class WindowStack {
   SDL_Surface* iconSurface_ = nullptr;  // over icon_'s pixels
   int32_t focus_ = 0;
   bool createFailed_ = false;
+  int originX_ = 0, originY_ = 0;
 };
 
 // Copies rect of image (clipped to both, and narrowed to that) onto the
