@@ -1,7 +1,5 @@
 #include "tests/e2e/xorg.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -69,31 +67,13 @@ bool Xorg::Start(const std::string& dir, std::string* why) {
   }
   const std::string config = dir + "/xorg.conf";
   std::ofstream(config) << kConfig;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    *why = "no pipe";
-    return false;
-  }
-  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const bool started = server_.Start({"Xorg", "-displayfd", std::to_string(fds[1]), "-config", config,
-                                      "-noreset", "-nolisten", "tcp", "-logfile", dir + "/xorg.log"},
-                                     {}, quiet, quiet, {fds[1]});
-  ::close(fds[1]);
-  if (quiet >= 0) ::close(quiet);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  while (started && ::poll(&p, 1, kStartMs) > 0) {
-    char c = 0;
-    if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
-  }
-  ::close(fds[0]);
-  if (number.empty()) {
+  display_ = StartServer(&server_,
+                         {"Xorg", "-config", config, "-noreset", "-nolisten", "tcp", "-logfile", dir + "/xorg.log"},
+                         true, kStartMs);
+  if (display_.empty()) {
     *why = "Xorg did not start (not allowed here?); its log: " + dir + "/xorg.log";
-    server_.Kill();
     return false;
   }
-  display_ = ":" + number;
   // The second output gets a mode of its own; the plain query at the end
   // probes the outputs, without which the server's clients still see one.
   const bool placed =

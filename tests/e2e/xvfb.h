@@ -3,6 +3,7 @@
 // (-displayfd), so parallel runs never collide, and is ended by its pid.
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/child.h"
 
@@ -19,6 +20,11 @@ class Xvfb {
   Child server_;
   std::string display_;
 };
+
+// Starts the X server of argv with -displayfd after its name, so that it
+// picks a free display number itself; that display (":N"), or empty when
+// it reports none within timeoutMs (it is killed then).
+std::string StartServer(Child* server, std::vector<std::string> argv, bool quietOutput, int timeoutMs);
 
 // True when a program is found on PATH.
 bool OnPath(const std::string& program);
