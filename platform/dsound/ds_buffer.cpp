@@ -39,19 +39,18 @@ void DSBuffer::Play(int32_t reserved1, int32_t reserved2, int32_t flags) {
     lock.unlock();
     rt::Raise(DSERR_BUFFERLOST);
   }
-  voice_->looping = (flags & DSBPLAY_LOOPING) != 0;
-  voice_->playing = true;
+  GlobalMixer().Start(*voice_, (flags & DSBPLAY_LOOPING) != 0);
 }
 
 void DSBuffer::Stop() {
   auto lock = Locked();
-  voice_->playing = false;
+  GlobalMixer().Silence(*voice_);
 }
 
 void DSBuffer::SetCurrentPosition(int32_t bytes) {
   if (bytes < 0 || bytes / kBytesPerFrame >= data_->Frames()) rt::Raise(DSERR_INVALIDPARAM);
   auto lock = Locked();
-  voice_->position = bytes / kBytesPerFrame;
+  GlobalMixer().Seek(*voice_, bytes / kBytesPerFrame);
 }
 
 int32_t DSBuffer::GetCurrentPosition() const {
@@ -63,7 +62,7 @@ void DSBuffer::SetVolume(int32_t volume) {
   if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) rt::Raise(DSERR_INVALIDPARAM);
   auto lock = Locked();
   voice_->volume = volume;
-  ComputeGains(voice_->volume, voice_->pan, &voice_->gainLeft, &voice_->gainRight);
+  GlobalMixer().Regain(*voice_);
 }
 
 int32_t DSBuffer::GetVolume() const {
@@ -75,7 +74,7 @@ void DSBuffer::SetPan(int32_t pan) {
   if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) rt::Raise(DSERR_INVALIDPARAM);
   auto lock = Locked();
   voice_->pan = pan;
-  ComputeGains(voice_->volume, voice_->pan, &voice_->gainLeft, &voice_->gainRight);
+  GlobalMixer().Regain(*voice_);
 }
 
 int32_t DSBuffer::GetPan() const {

@@ -20,6 +20,7 @@ std::shared_ptr<DSObject> DSCreator::DirectSoundCreate() {
   if (device == nullptr) rt::Raise(DSERR_NODRIVER);
   auto session = gSession.lock();
   if (!session || session->Device() != device) {
+    GlobalMixer().DropTails();
     if (!device->Start(&GlobalMixer())) rt::Raise(DSERR_NODRIVER);
     session = std::make_shared<Session>(device);
     gSession = session;

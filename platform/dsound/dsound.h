@@ -49,6 +49,10 @@ inline constexpr int32_t DSERR_BUFFERLOST = HResult(0x88780096u);
 inline constexpr int32_t DSERR_NODRIVER = HResult(0x88780078u);
 
 inline constexpr int kBytesPerFrame = 4;
+// A buffer stopped while it plays fades out over this many frames (about
+// 6 ms) from that moment, and one started anywhere but at its beginning, or
+// changing volume or pan while it plays, reaches its level over as many.
+inline constexpr int kRampFrames = 256;
 // Wave files larger than this are refused (DSERR_OUTOFMEMORY).
 inline constexpr int64_t kMaxWaveFileBytes = 64 << 20;
 

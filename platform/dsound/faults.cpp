@@ -23,8 +23,8 @@ void Faults::FailDirectSoundCreate(int32_t code, int n) {
 
 void Faults::LoseBuffer(DSBuffer& buffer) {
   std::lock_guard lock(GlobalMixer().Lock());
+  GlobalMixer().Silence(*buffer.voice_);
   buffer.voice_->lost = true;
-  buffer.voice_->playing = false;
 }
 
 void Faults::Reset() {

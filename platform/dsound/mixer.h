@@ -2,6 +2,14 @@
 // The software mixer behind every sound buffer: sums the playing buffers
 // into interleaved 16-bit stereo at kMixRate. Render is called from the
 // audio device's thread; buffer operations lock the same short mutex.
+//
+// Edges are smoothed, never moved: a buffer stopped (or lost, or released)
+// while it plays falls silent over kRampFrames from that moment; one started
+// anywhere but at its beginning, or whose volume or pan changes while it
+// plays, reaches its level over the same time. Its status, position and
+// timing are those of an abrupt stop or start. The master passes everything
+// under -3 dBFS unchanged and bends louder sums smoothly so that no sample
+// goes beyond -1 dBFS.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +17,7 @@
 #include <vector>
 
 #include "platform/dsound/audio_device.h"
+#include "platform/dsound/dsound.h"
 
 namespace kv::ds {
 
@@ -23,8 +32,12 @@ struct Voice {
   bool lost = false;
   int32_t volume = 0;
   int32_t pan = 0;
-  float gainLeft = 1.0f;
+  float gainLeft = 1.0f;  // the level that volume and pan give
   float gainRight = 1.0f;
+  // The level now, on its way to the gains while ramp > 0.
+  float nowLeft = 1.0f, nowRight = 1.0f;
+  float stepLeft = 0.0f, stepRight = 0.0f;
+  int ramp = 0;
 };
 
 class Mixer {
@@ -33,15 +46,37 @@ class Mixer {
   // wrap, one-shots stop at their end with their position back at 0.
   void Render(int16_t* interleaved, int frames);
 
-  // Lists and unlists a voice; each takes the lock itself.
+  // Lists and unlists a voice; each takes the lock itself. A voice unlisted
+  // while it plays fades out.
   void Add(const std::shared_ptr<Voice>& voice);
   void Remove(const Voice* voice);
   // Held by buffer operations while they read or change a listed voice.
   std::mutex& Lock() { return mutex_; }
 
+  // With the lock held: the voice starts (or goes on) playing; it stops, the
+  // rest of its sound fading out; it goes on from another frame; its volume
+  // or pan changed.
+  void Start(Voice& v, bool looping);
+  void Silence(Voice& v);
+  void Seek(Voice& v, int frame);
+  void Regain(Voice& v);
+  // Forgets what is still fading: a device started anew begins in silence.
+  void DropTails();
+
  private:
+  // What a stopped voice still sounds while it fades.
+  struct Tail {
+    std::shared_ptr<const SoundData> data;
+    int position;
+    bool looping;
+    float left, right, stepLeft, stepRight;
+    int frames;
+  };
+  void MixTail(Tail& t, float* mix, int frames);
+
   std::mutex mutex_;
   std::vector<std::shared_ptr<Voice>> voices_;
+  std::vector<Tail> tails_;
   std::vector<float> mix_;
 };
 
@@ -50,5 +85,8 @@ Mixer& GlobalMixer();
 
 // Linear gains of a volume and pan in hundredths of a decibel.
 void ComputeGains(int32_t volume, int32_t pan, float* left, float* right);
+
+// The master's curve on one mixed sample (full scale 32768).
+float Master(float sample);
 
 }  // namespace kv::ds

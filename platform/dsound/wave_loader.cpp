@@ -6,10 +6,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <numeric>
+#include <cmath>
 #include <vector>
 
 #include "platform/dsound/dsound.h"
+#include "platform/dsound/resampler.h"
 #include "platform/runtime/errors.h"
 
 namespace kv::ds {
@@ -69,84 +70,79 @@ void StrictLoading() {
 struct WavFree {
   void operator()(Uint8* p) const { SDL_FreeWAV(p); }
 };
-struct SdlFree {
-  void operator()(Uint8* p) const { SDL_free(p); }
-};
 
-// Converts whole input frames to kMixRate stereo 16-bit, interleaved.
-std::vector<int16_t> ConvertFrames(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len) {
+// Converts whole input frames to `format` with `channels` at the file's own
+// rate: SDL changes the sample format and the channel layout, not the rate.
+std::vector<Uint8> ConvertLayout(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len,
+                                 SDL_AudioFormat format, int channels) {
   if (data == nullptr || len == 0) rt::Raise(DSERR_INVALIDPARAM);  // no sound to hold
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixRate) <
-      0)
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format, channels, spec.freq) < 0)
     rt::Raise(DSERR_BADFORMAT);
   const int64_t capacity = static_cast<int64_t>(len) * std::max(1, cvt.len_mult);
   if (capacity > kMaxConvertedBytes * 4) rt::Raise(DSERR_OUTOFMEMORY);
-  std::unique_ptr<Uint8, SdlFree> buf(static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(capacity) + 16)));
-  if (!buf) rt::Raise(DSERR_OUTOFMEMORY);
-  std::memcpy(buf.get(), data, len);
-  cvt.buf = buf.get();
+  std::vector<Uint8> buf(static_cast<size_t>(capacity) + 16);
+  std::memcpy(buf.data(), data, len);
+  cvt.buf = buf.data();
   cvt.len = static_cast<int>(len);
   if (SDL_ConvertAudio(&cvt) < 0) rt::Raise(DSERR_BADFORMAT);
-  const int64_t bytes = cvt.len_cvt;
-  if (bytes > kMaxConvertedBytes) rt::Raise(DSERR_OUTOFMEMORY);
-  const size_t frames = static_cast<size_t>(bytes / kBytesPerFrame);
-  if (frames == 0) rt::Raise(DSERR_INVALIDPARAM);  // no sound to hold
-  std::vector<int16_t> samples(frames * 2);
-  std::memcpy(samples.data(), buf.get(), frames * kBytesPerFrame);
-  return samples;
+  const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+  buf.resize(static_cast<size_t>(cvt.len_cvt / frameBytes * frameBytes));
+  if (buf.empty()) rt::Raise(DSERR_INVALIDPARAM);  // no sound to hold
+  return buf;
 }
 
-// Input frames of padding on each side of a looped conversion: at least the
-// resampler's reach, and a whole number of output frames long, so the cut
-// falls on the same output frames as the single play's conversion.
-int64_t LoopPadding(int rate) {
-  const int64_t step = rate / std::gcd(rate, kMixRate);
-  constexpr int64_t kReach = 256;
-  return (kReach + step - 1) / step * step;
-}
+int16_t ToSample(float v) { return static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L)); }
 
-// The sound converted as it plays looping: the resampler reads across the
-// loop point (the frame after the last is the first) instead of into
-// silence. Only the frames near both ends differ from `once`; those are kept.
-void AddLoopEnds(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len, SoundData& sound) {
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  const int64_t inFrames = frameBytes > 0 ? len / frameBytes : 0;
-  if (inFrames == 0 || spec.freq <= 0 || spec.freq == kMixRate) return;
-  const int64_t pad = LoopPadding(spec.freq);
-  const int64_t padOut = pad * kMixRate / spec.freq;
-  const int64_t loopedBytes =
-      static_cast<int64_t>(sound.samples.size()) * 2 + (2 * padOut + 16) * kBytesPerFrame;
-  if ((inFrames + 2 * pad) * frameBytes > kMaxConvertedBytes || loopedBytes > kMaxConvertedBytes)
-    return;
-  std::vector<Uint8> tiled(static_cast<size_t>((inFrames + 2 * pad) * frameBytes));
-  for (int64_t f = 0; f < inFrames + 2 * pad; ++f) {
-    const int64_t from = ((f - pad) % inFrames + inFrames) % inFrames;
-    std::memcpy(tiled.data() + f * frameBytes, data + from * frameBytes, frameBytes);
-  }
-  const std::vector<int16_t> looped =
-      ConvertFrames(spec, tiled.data(), static_cast<Uint32>(tiled.size()));
-  const int frames = sound.Frames();
-  if (static_cast<int64_t>(looped.size() / 2) < padOut + frames) return;
-  const int16_t* loop = looped.data() + padOut * 2;
-  const int16_t* once = sound.samples.data();
-  auto differs = [&](int f) { return loop[2 * f] != once[2 * f] || loop[2 * f + 1] != once[2 * f + 1]; };
-  int head = 0, tail = 0;
-  for (int f = 0; f < frames / 2; ++f)
-    if (differs(f)) head = f + 1;
-  for (int f = frames / 2; f < frames; ++f)
-    if (differs(f)) {
-      tail = frames - f;
-      break;
+// A file at another rate, resampled: the single play, and, where they
+// differ, its ends as a looping play reads them across the loop point.
+std::shared_ptr<const SoundData> Resampled(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len) {
+  const int channels = spec.channels == 1 ? 1 : 2;
+  const std::vector<Uint8> layout = ConvertLayout(spec, data, len, AUDIO_F32SYS, channels);
+  const int64_t inFrames = static_cast<int64_t>(layout.size() / sizeof(float)) / channels;
+  const Resampler resampler(spec.freq, kMixRate);
+  const int64_t frames = resampler.OutputFrames(inFrames);
+  if (frames <= 0) rt::Raise(DSERR_INVALIDPARAM);  // no sound to hold
+  if (frames * kBytesPerFrame > kMaxConvertedBytes) rt::Raise(DSERR_OUTOFMEMORY);
+  const int64_t edge = std::min(resampler.EdgeFrames(), frames / 2);
+  auto sound = std::make_shared<SoundData>();
+  sound->samples.resize(static_cast<size_t>(frames) * 2);
+  std::vector<int16_t> head(static_cast<size_t>(edge) * 2), tail(head.size());
+  std::vector<float> in(static_cast<size_t>(inFrames)), out(static_cast<size_t>(frames));
+  for (int c = 0; c < 2; ++c) {
+    if (c < channels) {
+      const auto* f = reinterpret_cast<const float*>(layout.data());
+      for (int64_t i = 0; i < inFrames; ++i) in[i] = f[i * channels + c] * 32768.0f;
+      resampler.Run(in.data(), inFrames, false, 0, frames, out.data());
+      for (int64_t k = 0; k < frames; ++k) sound->samples[2 * k + c] = ToSample(out[k]);
+      resampler.Run(in.data(), inFrames, true, 0, edge, out.data());
+      for (int64_t k = 0; k < edge; ++k) head[2 * k + c] = ToSample(out[k]);
+      resampler.Run(in.data(), inFrames, true, frames - edge, frames, out.data());
+      for (int64_t k = 0; k < edge; ++k) tail[2 * k + c] = ToSample(out[k]);
+    } else {  // mono: the right channel is the left one
+      for (int64_t k = 0; k < frames; ++k) sound->samples[2 * k + 1] = sound->samples[2 * k];
+      for (int64_t k = 0; k < edge; ++k) head[2 * k + 1] = head[2 * k], tail[2 * k + 1] = tail[2 * k];
     }
-  sound.loopHead.assign(loop, loop + head * 2);
-  sound.loopTail.assign(loop + (frames - tail) * 2, loop + frames * 2);
+  }
+  // Only the frames that differ are kept.
+  const int16_t* once = sound->samples.data();
+  const int16_t* onceTail = once + (frames - edge) * 2;
+  int64_t headFrames = 0, tailFrames = 0;
+  for (int64_t k = 0; k < edge * 2; ++k) {
+    if (head[k] != once[k]) headFrames = k / 2 + 1;
+    if (tail[k] != onceTail[k] && tailFrames == 0) tailFrames = edge - k / 2;
+  }
+  sound->loopHead.assign(head.begin(), head.begin() + headFrames * 2);
+  sound->loopTail.assign(tail.end() - tailFrames * 2, tail.end());
+  return sound;
 }
 
 std::shared_ptr<const SoundData> Convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 len) {
+  if (spec.freq != kMixRate) return Resampled(spec, data, len);
+  const std::vector<Uint8> stereo = ConvertLayout(spec, data, len, AUDIO_S16SYS, 2);
   auto sound = std::make_shared<SoundData>();
-  sound->samples = ConvertFrames(spec, data, len);
-  AddLoopEnds(spec, data, len, *sound);
+  sound->samples.resize(stereo.size() / 2);
+  std::memcpy(sound->samples.data(), stereo.data(), stereo.size());
   return sound;
 }
 

@@ -53,6 +53,7 @@ class DSTest : public ::testing::Test {
     Faults::Reset();
     SetStatusPollHook(nullptr);
     ds.reset();
+    Drain();
     SetAudioDevice(nullptr);
     std::filesystem::remove_all(dir);
   }
@@ -98,6 +99,9 @@ class DSTest : public ::testing::Test {
     }
     return left;
   }
+  // Lets what buffers released or stopped so far fade out, so that the next
+  // renders hold only what plays on.
+  void Drain() { Render(kRampFrames); }
   static std::vector<int> Range(int from, int to) {  // from..to-1 as ramp values
     std::vector<int> v;
     for (int i = from; i < to; ++i) v.push_back(i + 1);

@@ -39,20 +39,77 @@ TEST_F(PlaybackTest, LoopingWrapsAndKeepsPlaying) {
   EXPECT_NE(b->GetStatus() & DSBSTATUS_PLAYING, 0);
 }
 
+// Each sample of out, as a fraction of what plays at full level, moves
+// steadily from `from` to `to` over the ramp and stays there.
+void ExpectGlide(const std::vector<int>& out, const std::vector<int>& full, double from, double to) {
+  ASSERT_EQ(out.size(), full.size());
+  ASSERT_GT(out.size(), static_cast<size_t>(kRampFrames));
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = std::min(1.0, static_cast<double>(i + 1) / kRampFrames);
+    EXPECT_NEAR(out[i], full[i] * (from + (to - from) * t), 1.0 + std::abs(full[i]) * 1e-4) << i;
+  }
+}
+
+// A stop keeps the position and the status at once; only the sound fades
+// out. The next start goes on from there, fading back in.
 TEST_F(PlaybackTest, StopKeepsThePositionAndPlayResumesThere) {
-  auto b = Ramp(100);
+  auto b = Ramp(1000);
   b->Play(0, 0, DSBPLAY_LOOPING);
   Render(30);
   b->Stop();
   EXPECT_EQ(b->GetStatus(), 0);
+  EXPECT_EQ(b->GetCurrentPosition(), 30 * kBytesPerFrame);
+  ExpectGlide(Render(kRampFrames + 10), Range(30, 40 + kRampFrames), 1, 0);
   EXPECT_EQ(Render(10), std::vector<int>(10, 0));
   EXPECT_EQ(b->GetCurrentPosition(), 30 * kBytesPerFrame);
   b->Play(0, 0, DSBPLAY_LOOPING);
-  EXPECT_EQ(Render(10), Range(30, 40));
+  ExpectGlide(Render(kRampFrames + 10), Range(30, 40 + kRampFrames), 0, 1);
   b->Stop();
+  Drain();
   b->SetCurrentPosition(5 * kBytesPerFrame + 3);  // rounded down to a whole frame
   b->Play(0, 0, 0);
-  EXPECT_EQ(Render(2), Range(5, 7));
+  ExpectGlide(Render(kRampFrames + 2), Range(5, 7 + kRampFrames), 0, 1);
+}
+
+// The rotation of a sound's buffers restarts a playing one: its old sound
+// fades out under its new start, which begins at full level.
+TEST_F(PlaybackTest, RestartingAPlayingBufferFadesTheOldSoundUnderTheNewStart) {
+  auto b = Ramp(1000);
+  b->Play(0, 0, 0);
+  Render(500);
+  b->Stop();
+  b->SetCurrentPosition(0);
+  b->Play(0, 0, 0);
+  const std::vector<int> out = Render(kRampFrames + 10);
+  std::vector<int> old;
+  for (size_t i = 0; i < out.size(); ++i) old.push_back(out[i] - static_cast<int>(i + 1));
+  ExpectGlide(old, Range(500, 510 + kRampFrames), 1, 0);
+  EXPECT_EQ(b->GetCurrentPosition(), (kRampFrames + 10) * kBytesPerFrame);
+}
+
+// Volume and pan changed while a buffer plays: each side glides to its new
+// level instead of jumping; changed while it is stopped, they apply at once.
+TEST_F(PlaybackTest, VolumeOrPanChangedWhilePlayingGlidesToTheNewLevel) {
+  struct Case {
+    int32_t volume, pan;
+    double left, right;
+  } cases[] = {{-2000, 0, 0.1, 0.1}, {0, 2000, 0.1, 1}, {0, DSBPAN_RIGHT, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.volume << " " << c.pan);
+    auto b = Constant(2000, 10000);
+    b->Play(0, 0, DSBPLAY_LOOPING);
+    Render(10);
+    b->SetVolume(c.volume);
+    b->SetPan(c.pan);
+    std::vector<int> right;
+    const std::vector<int> left = Render(kRampFrames + 10, &right);
+    const std::vector<int> full(left.size(), 10000);
+    ExpectGlide(left, full, 1, c.left);
+    ExpectGlide(right, full, 1, c.right);
+    b->Stop();
+    b.reset();
+    Drain();
+  }
 }
 
 TEST_F(PlaybackTest, DuplicateSharesTheSoundButPlaysOnItsOwn) {
@@ -98,6 +155,7 @@ TEST_F(PlaybackTest, VolumeAndPanScaleEachSide) {
     std::vector<int> right;
     const std::vector<int> left = Render(1, &right);
     b->Stop();
+    Drain();
     EXPECT_EQ(left[0], c.left) << c.volume << " " << c.pan;
     EXPECT_EQ(right[0], c.right) << c.volume << " " << c.pan;
   }
@@ -116,19 +174,37 @@ TEST_F(PlaybackTest, OutOfRangeSettingsAreInvalid) {
   EXPECT_EQ(b->GetPan(), 0);
 }
 
-TEST_F(PlaybackTest, SumsSaturate) {
-  auto loud = Constant(8, 30000);
-  auto also = Constant(8, 30000);
-  auto low = Constant(8, -30000);
-  auto lower = Constant(8, -30000);
-  loud->Play(0, 0, 0);
-  also->Play(0, 0, 0);
-  EXPECT_EQ(Render(1)[0], 32767);
-  loud->Stop();
-  also->Stop();
-  low->Play(0, 0, 0);
-  lower->Play(0, 0, 0);
-  EXPECT_EQ(Render(1)[0], -32768);
+// The master leaves sums under -3 dBFS as they are and bends louder ones,
+// ever more, so that none goes past -1 dBFS however many sounds add up.
+TEST_F(PlaybackTest, LoudSumsBendUnderMinusOneDbfsAndQuietOnesPassUnchanged) {
+  constexpr int kMinus3Dbfs = 23197, kMinus1Dbfs = 29204;
+  struct Case {
+    int16_t each;
+    int count;
+  } cases[] = {{23197, 1}, {-23197, 1}, {20000, 1}, {11000, 2}, {24000, 1}, {30000, 2},
+               {-30000, 2}, {32767, 8}, {-32768, 8}};
+  int last = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.each << " x " << c.count);
+    std::vector<std::shared_ptr<DSBuffer>> buffers;
+    for (int i = 0; i < c.count; ++i) buffers.push_back(Constant(8, c.each));
+    for (auto& b : buffers) b->Play(0, 0, 0);
+    const int sum = c.each * c.count, got = Render(1)[0];
+    if (std::abs(sum) <= kMinus3Dbfs) EXPECT_EQ(got, sum);
+    else EXPECT_GT(std::abs(got), kMinus3Dbfs);
+    EXPECT_LE(std::abs(got), kMinus1Dbfs);
+    EXPECT_EQ(got > 0, sum > 0);
+    if (sum > 0) {
+      if (c.count > 1) {
+        EXPECT_GE(got, last);  // louder sums stay louder
+      }
+      last = got;
+    }
+    buffers.clear();
+    Drain();
+  }
+  // The bend has no corner: the first steps past the knee are steps of one.
+  EXPECT_NEAR(Master(kMinus3Dbfs + 100.0f) - Master(kMinus3Dbfs + 99.0f), 1.0, 0.01);
 }
 
 TEST_F(PlaybackTest, LostBufferReportsUntilRestored) {
@@ -137,6 +213,7 @@ TEST_F(PlaybackTest, LostBufferReportsUntilRestored) {
   Render(5);
   Faults::LoseBuffer(*b);
   EXPECT_EQ(b->GetStatus(), DSBSTATUS_BUFFERLOST);
+  Drain();
   EXPECT_EQ(Render(3), std::vector<int>(3, 0));
   EXPECT_EQ(RaisedBy([&] { b->Play(0, 0, 0); }), DSERR_BUFFERLOST);
   b->Restore();
@@ -146,10 +223,12 @@ TEST_F(PlaybackTest, LostBufferReportsUntilRestored) {
   EXPECT_EQ(Render(2), Range(0, 2));  // the samples survive the loss
 }
 
-TEST_F(PlaybackTest, ReleasingAPlayingBufferSilencesIt) {
-  auto b = Ramp(100);
+TEST_F(PlaybackTest, ReleasingAPlayingBufferFadesItOut) {
+  auto b = Ramp(1000);
   b->Play(0, 0, DSBPLAY_LOOPING);
+  Render(100);
   b.reset();
+  ExpectGlide(Render(kRampFrames + 4), Range(100, 104 + kRampFrames), 1, 0);
   EXPECT_EQ(Render(4), std::vector<int>(4, 0));
 }
 
@@ -189,9 +268,10 @@ TEST_F(PlaybackTest, RenderRunsAlongsideBufferCalls) {
   done = true;
   audio.join();
   b->Stop();
+  Drain();
+  b->SetVolume(0);
   b->SetCurrentPosition(0);
   b->Play(0, 0, 0);
-  b->SetVolume(0);
   EXPECT_EQ(Render(2), Range(0, 2));
 }
 
