@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "tests/assetgen/file_read.h"
+#include "tools/soundcheck/sound_measure.h"
 #include "tools/assetgen/scene1_layout.h"
 
 namespace assetgen {
@@ -165,8 +167,8 @@ TEST(InstallSet, SoundsArePcmAudibleWithHeadroomAndOfSensibleLength) {
     for (int16_t s : pcm->samples) peak = std::max(peak, std::abs(int{s})), sum += double(s) * s;
     double rms = std::sqrt(sum / pcm->samples.size());
     // Mastered for the mix: the loudest, scene 1's thunder and shots, peak
-    // near -14 dBFS, the quietest about 12 dB under them.
-    EXPECT_LT(peak, 8000) << c.name << " leaves the mix no headroom";
+    // near -10 dBFS, the quietest about 8 dB under them.
+    EXPECT_LT(peak, 12000) << c.name << " leaves the mix no headroom";
     EXPECT_GT(peak, 1500) << c.name << " is too quiet";
     EXPECT_GT(rms, 100) << c.name << " is nearly silent";
     if (c.loop) {
@@ -195,6 +197,55 @@ TEST(InstallSet, LoopsJoinWithoutAJump) {
     for (int k = 0; k < ch; ++k)
       EXPECT_LE(std::abs(s[s.size() - ch + k] - s[k]), typical * 2 + 16) << c.name;
   }
+}
+
+// Every wave starts from and ends at zero, and a loop joins its last sample
+// to its first: no start, natural end or loop point of a wave clicks.
+TEST(InstallSet, SoundsStartEndAndLoopWithoutAClick) {
+  for (const SoundCase& c : kSounds) {
+    SCOPED_TRACE(c.name);
+    soundcheck::Pcm pcm;
+    ASSERT_TRUE(soundcheck::ReadWav(kSet + "/" + c.name, &pcm));
+    // A loop starts where it crosses zero: within a step of it, under -54 dBFS.
+    EXPECT_LE(std::abs(pcm.samples.front()), soundcheck::kClickMinStep);
+    EXPECT_LE(std::abs(pcm.samples.back()), soundcheck::kClickMinStep);
+    EXPECT_TRUE(soundcheck::FindClicks(pcm).empty());
+    if (c.loop) {
+      EXPECT_TRUE(soundcheck::FindClicks(pcm, soundcheck::Edges::Loop).empty());
+    }
+  }
+}
+
+// The loudest realistic moment, a scene's loop with its two loudest one-shots
+// (the scene's own, the gate of its wipe, the volume click, a sound counted
+// once for each buffer it plays from) each at its peak at once, comes near
+// -1 dBFS: the sounds are as loud as that moment allows.
+TEST(InstallSet, LoudestMomentOfEachScenePeaksNearMinusOneDbfs) {
+  auto peak = [](const char* name) {
+    soundcheck::Pcm pcm;
+    EXPECT_TRUE(soundcheck::ReadWav(kSet + "/" + name, &pcm)) << name;
+    return std::pow(10.0, soundcheck::PeakDbfs(pcm) / 20);
+  };
+  struct Scene {
+    const char* loop;
+    std::vector<const char*> shots;
+  };
+  const Scene scenes[] = {
+      {"sc1back.wav", {"thunder.wav", "thunder.wav", "telenear.wav", "telefar.wav", "gun1.wav",
+                       "gun2.wav", "gate.wav", "clink.wav"}},
+      {"zombmoan.wav", {"zombslap.wav", "zombslap.wav", "chicken.wav", "gate.wav", "clink.wav"}},
+      {"sc3back.wav", {"alarm.wav", "gate.wav", "clink.wav"}},
+      {"sc5back.wav", {"gate.wav", "clink.wav"}}};
+  double loudest = 0;
+  for (const Scene& s : scenes) {
+    std::vector<double> shots;
+    for (const char* name : s.shots) shots.push_back(peak(name));
+    std::sort(shots.rbegin(), shots.rend());
+    const double moment = peak(s.loop) + shots[0] + shots[1];
+    EXPECT_LE(20 * std::log10(moment), -1.0) << s.loop;
+    loudest = std::max(loudest, moment);
+  }
+  EXPECT_GE(20 * std::log10(loudest), -1.5);
 }
 
 TEST(InstallSet, ReadmeExplainsKeysSettingsAndPassword) {

@@ -10,6 +10,7 @@
 #include "engine/frm_bitmap.h"
 #include "engine/program.h"
 #include "tests/sound/sound_rig.h"
+#include "tools/soundcheck/sound_measure.h"
 
 namespace kv::test {
 namespace {
@@ -115,7 +116,8 @@ TEST(SoundAudioTest, SceneLoopsHaveNoTickAtTheirLoopPoints) {
 }
 
 // A minute of the two busiest scenes with every sound on at full volume: the
-// loop and the one-shots over it stay at or under -1 dBFS.
+// loop and the one-shots over it stay at or under -1 dBFS, and the band above
+// what the waves' rate holds stays empty.
 TEST(SoundAudioTest, BusiestScenesAtFullVolumeKeepTheirHeadroom) {
   constexpr int kMinus1Dbfs = 29204;  // 32768 * 10^(-1/20)
   for (const char* firstScene : {"1", "2"}) {
@@ -134,6 +136,8 @@ TEST(SoundAudioTest, BusiestScenesAtFullVolumeKeepTheirHeadroom) {
     for (int16_t sample : out) peak = std::max(peak, std::abs(int{sample}));
     EXPECT_GT(peak, 0);
     EXPECT_LE(peak, kMinus1Dbfs);
+    // The waves hold nothing above 11 kHz; converting them must not add it.
+    EXPECT_LE(soundcheck::BandAboveDb({ds::kMixRate, 2, out}, 11500), -60.0);
   }
 }
 
@@ -204,9 +208,11 @@ TEST(SoundAudioTest, SceneChangeSoundsComeAtTheirMoments) {
                                   firstSound + FrameAt(1655), kWindow, FrameAt(1650));
   ASSERT_GE(alone, 0) << "the first scene's loop does not play on alone after its wipe";
   const int64_t loopStart = alone - FrameAt(1650);
-  // The clunk plays alone: the loop was stopped just before it.
-  const int64_t clunkAt =
-      FindSound(out, clunk, 1.0f, FrameAt(25000), FrameAt(25200), clunk.Frames() - 1);
+  // The clunk plays alone: the loop was stopped just before it, and its fade
+  // is over a few milliseconds into the clunk.
+  const int64_t clunkAt = FindSound(out, clunk, 1.0f, FrameAt(25000), FrameAt(25200),
+                                    clunk.Frames() - 1, ds::kRampFrames) -
+                          ds::kRampFrames;
   ASSERT_GE(clunkAt, 0) << "no clunk alone after the key";
   const int64_t clunkEnd = clunkAt + clunk.Frames();
   // Silence from the clunk's end for the logo's two seconds.

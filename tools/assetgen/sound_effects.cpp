@@ -158,7 +158,7 @@ Wave MakeChicken() {
       double u = t / s.len;
       double f = s.f0 + (s.f1 - s.f0) * (s.f1 > s.f0 ? std::sin(u * M_PI / 2) : u);
       phase += f / src.rate;
-      double saw = 2 * (phase - std::floor(phase)) - 1;
+      double saw = Saw(phase, f / src.rate);
       src.At(i) += static_cast<float>(saw * std::sin(M_PI * u));
     }
   }

@@ -16,6 +16,7 @@ constexpr double kSeam = 0.5;  // seconds of tail cross-faded into the head
 Wave Loop(Wave w, double peak) {
   Normalise(w, peak);
   MakeLoop(w, kSeam);
+  StartAtZeroCrossing(w);
   return w;
 }
 
@@ -77,7 +78,7 @@ void Moan(Wave& w, double at, double len, double f, double gain) {
     double u = t / len;
     double pitch = f * (1 + 0.18 * std::sin(M_PI * u) - 0.1 * u + 0.02 * std::sin(kTau * 5 * t));
     phase += pitch / w.rate;
-    double saw = 2 * (phase - std::floor(phase)) - 1;
+    double saw = Saw(phase, pitch / w.rate);
     double env = std::sin(M_PI * u) * (0.8 + 0.2 * std::sin(kTau * 3 * t));
     w.At(i) += static_cast<float>(gain * env * (f1(saw) + 0.7 * f2(saw)) * 3);
   }

@@ -1,11 +1,12 @@
 // The fifteen waves, synthesised: the effects are short one-shots, the
 // background sounds loop seamlessly (their tails are cross-faded into their
 // heads, so the sample after the last is the first). All are mastered by one
-// gain, so the loudest moment a scene can sound stays below full scale.
+// gain, as loud as a scene's loudest realistic moment allows.
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/registry.h"
 #include "tools/assetgen/sound_effects.h"
@@ -31,34 +32,40 @@ constexpr Entry kSounds[] = {
     {"alarm.wav", MakeAlarm, false},
 };
 
-// What can sound at one moment: a scene's loop with every one-shot that its
-// timing lets overlap (scene 1's thunder comes at random over the runner's
-// arrival and both his shots), and the gate over each scene loop it wipes in.
-const char* const kTogether[][6] = {
-    {"sc1back.wav", "thunder.wav", "telenear.wav", "gun1.wav", "gun2.wav"},
-    {"sc1back.wav", "thunder.wav", "telefar.wav"},
-    {"zombmoan.wav", "zombslap.wav", "chicken.wav"},
-    {"sc3back.wav", "alarm.wav"},
-    {"gate.wav", "sc1back.wav"},
-    {"gate.wav", "zombmoan.wav"},
-    {"gate.wav", "sc3back.wav"},
-    {"gate.wav", "sc5back.wav"},
+// Each scene's loop and the one-shots that can sound over it: the scene's
+// own, the gate of the wipe that brings it in and the click of a volume
+// step, a sound listed once for each buffer it plays from.
+struct Scene {
+  const char* loop;
+  const char* shots[8];
+};
+const Scene kScenes[] = {
+    {"sc1back.wav", {"thunder.wav", "thunder.wav", "telenear.wav", "telefar.wav", "gun1.wav",
+                     "gun2.wav", "gate.wav", "clink.wav"}},
+    {"zombmoan.wav", {"zombslap.wav", "zombslap.wav", "chicken.wav", "gate.wav", "clink.wav"}},
+    {"sc3back.wav", {"alarm.wav", "gate.wav", "clink.wav"}},
+    {"sc5back.wav", {"gate.wav", "clink.wav"}},
 };
 
 // -1 dBFS, less a margin for what converting to the mix rate adds to a peak.
 constexpr double kLoudestPeak = 0.891 * 0.97;
 
 // One gain for every sound, so their levels keep their relations: the
-// loudest moment, summed at the sounds' peaks, reaches kLoudestPeak.
+// loudest realistic moment, a scene's loop with its two loudest one-shots at
+// once, each at its peak, reaches kLoudestPeak. More at once is the mixer's
+// master's to bend.
 double MasterGain() {
   static const double gain = [] {
     std::map<std::string, double> peak;
     for (const Entry& e : kSounds) peak[e.name] = Peak(e.make());
     double loudest = 0;
-    for (const auto& group : kTogether) {
-      double sum = 0;
-      for (const char* name : group)
-        if (name != nullptr) sum += peak.at(name);
+    for (const Scene& scene : kScenes) {
+      std::vector<double> shots;
+      for (const char* name : scene.shots)
+        if (name != nullptr) shots.push_back(peak.at(name));
+      std::sort(shots.rbegin(), shots.rend());
+      double sum = peak.at(scene.loop);
+      for (size_t i = 0; i < std::min<size_t>(2, shots.size()); ++i) sum += shots[i];
       loudest = std::max(loudest, sum);
     }
     return loudest > 0 ? kLoudestPeak / loudest : 1.0;

@@ -61,6 +61,20 @@ double Bump(double t, double c, double w) {
   return 0.5 + 0.5 * std::cos(d * M_PI);
 }
 
+double Saw(double phase, double dt) {
+  const double p = phase - std::floor(phase);
+  double s = 2 * p - 1;
+  if (dt <= 0) return s;
+  if (p < dt) {
+    const double t = p / dt;
+    s -= t + t - t * t - 1;
+  } else if (p > 1 - dt) {
+    const double t = (p - 1) / dt;
+    s -= t * t + t + t + 1;
+  }
+  return s;
+}
+
 void MixIn(Wave& dst, const Wave& src, double at, double gain) {
   auto start = static_cast<size_t>(at * dst.rate);
   for (size_t i = 0; i < src.Frames() && start + i < dst.Frames(); ++i)

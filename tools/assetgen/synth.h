@@ -28,6 +28,11 @@ double Env(double t, double attack, double decay);
 // Smooth bump centred at c with half-width w (raised cosine); 0 outside.
 double Bump(double t, double c, double w);
 
+// A sawtooth from -1 to 1 at `phase` (in cycles) whose reset is smoothed over
+// the samples next to it, `dt` being the cycles a sample advances: a naive
+// reset is a one-sample step that folds back as aliases.
+double Saw(double phase, double dt);
+
 // Adds `gain` * src into dst starting at `at` seconds (mono buffers).
 void MixIn(Wave& dst, const Wave& src, double at, double gain);
 

@@ -35,6 +35,27 @@ void FadeEnds(Wave& w, double in_seconds, double out_seconds) {
     for (int c = 0; c < w.channels; ++c) w.At(n - 1 - i, c) *= static_cast<float>(i) / out;
 }
 
+void StartAtZeroCrossing(Wave& w) {
+  const long n = static_cast<long>(w.Frames());
+  if (n < 2) return;
+  auto at = [&](long i) { return static_cast<double>(w.At(static_cast<size_t>(((i % n) + n) % n))); };
+  auto crossing = [&](long k) { return (at(k - 1) < 0) != (at(k) < 0) || at(k) == 0; };
+  // Within 25 ms of the start the crossing nearest to zero; else the nearest.
+  const long near = std::max(1L, static_cast<long>(w.rate / 40));
+  long best = 0;
+  double bestGap = -1;
+  for (long k = -near; k <= near; ++k)
+    if (crossing(k)) {
+      const double gap = std::fabs(at(k - 1)) + std::fabs(at(k));
+      if (bestGap < 0 || gap < bestGap) bestGap = gap, best = k;
+    }
+  for (long d = near + 1; bestGap < 0 && d <= n / 2; ++d)
+    for (long k : {d, -d})
+      if (bestGap < 0 && crossing(k)) bestGap = 0, best = k;
+  const long first = ((best % n) + n) % n;
+  std::rotate(w.samples.begin(), w.samples.begin() + first * w.channels, w.samples.end());
+}
+
 void MakeLoop(Wave& w, double seconds) {
   size_t n = w.Frames();
   auto x = static_cast<size_t>(seconds * w.rate);

@@ -34,5 +34,9 @@ void FadeEnds(Wave& w, double in_seconds, double out_seconds);
 // start, and the buffer shortened by that much, so sample N (the first
 // again) follows sample N-1 smoothly.
 void MakeLoop(Wave& w, double seconds);
+// Turns a loop round by a few milliseconds, to where it crosses zero most
+// closely near its start: a first start, and the step from its last sample, are then near
+// zero, while the sample after the last is still the first.
+void StartAtZeroCrossing(Wave& w);
 
 }  // namespace assetgen
