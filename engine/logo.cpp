@@ -18,7 +18,8 @@ void ShowLogo() {
     if (Prog().frmSetup->chkSoundEffects.Value() == 1) Sounds().gsndClunk->Play(0, 1);
   }
   UpdatePrimary();
-  os::Sleep(2000);
+  // Asked to close meanwhile: the hold would only keep the way out.
+  if (!s.gbUnloadRequested) os::Sleep(2000);
 }
 
 }  // namespace kv

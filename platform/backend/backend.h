@@ -56,7 +56,9 @@ class Backend {
 
   // Milliseconds since the program started, a 32-bit counter that wraps.
   virtual uint32_t Milliseconds() = 0;
-  // Sleeps without handling input: input keeps queueing meanwhile.
+  // Sleeps without handling input: input keeps queueing meanwhile. The
+  // session's close request (a Close of window 0) cuts it short: a sleep
+  // ends when one arrives, and lasts a millisecond while one is queued.
   virtual void Sleep(uint32_t ms) = 0;
   // Idle wait of a message loop: returns when input is due or after maxMs.
   virtual void WaitForInput(uint32_t maxMs) = 0;

@@ -59,6 +59,7 @@ inline constexpr int kWindowMaximized = 2;
 // The unloadMode argument of OnQueryUnload.
 inline constexpr int kUnloadControlMenu = 0;  // closed by the user or the window manager
 inline constexpr int kUnloadFormCode = 1;     // Unload() called by the program
+inline constexpr int kUnloadAppWindows = 2;   // the session is ending
 
 // Show(kModal) waits until the form is hidden or unloaded.
 inline constexpr int kModeless = 0;

@@ -1,6 +1,8 @@
 // Routing of the backend's raw input to windows, controls and dialog keys.
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/forms/command_button.h"
 #include "platform/forms/runtime_state.h"
@@ -324,6 +326,12 @@ Form* RuntimeState::CloseTarget(int32_t hwnd) const {
 }
 
 void RuntimeState::RouteClose(int32_t hwnd) {
+  // The session's request, with no saver window to take it: the program is
+  // to end, not only its top window.
+  if (hwnd == 0 && FullscreenForm() == nullptr) {
+    CloseEveryWindow();
+    return;
+  }
   Form* f = CloseTarget(hwnd);
   if (f == nullptr) {
     // Nothing shown yet (the settings are still being read): the session's
@@ -333,6 +341,24 @@ void RuntimeState::RouteClose(int32_t hwnd) {
   }
   BusyGuard guard(f);
   Access::UnloadWith(*f, kUnloadControlMenu);
+}
+
+// Every window shown is closed, the top one first, so each modal loop
+// finds its window gone as control returns to it.
+void RuntimeState::CloseEveryWindow() {
+  std::vector<Form*> shown;
+  for (Form* f : zorder_) {
+    if (f->Visible()) shown.push_back(f);
+  }
+  if (shown.empty()) {
+    closeKept_ = true;
+    return;
+  }
+  std::vector<std::unique_ptr<BusyGuard>> guards;
+  for (Form* f : shown) guards.push_back(std::make_unique<BusyGuard>(f));
+  for (Form* f : shown) {
+    if (Access::Loaded(*f)) Access::UnloadWith(*f, kUnloadAppWindows);
+  }
 }
 
 }  // namespace kv::forms::detail

@@ -116,6 +116,7 @@ class RuntimeState : public dd::ScreenTarget {
   void RouteText(const std::string& text);
   void RouteMouse(const backend::InputEvent& event);
   void RouteClose(int32_t hwnd);
+  void CloseEveryWindow();
   Form* CloseTarget(int32_t hwnd) const;
   Form* KeyTarget() const;
   TextBox* TextTarget(Form** form) const;

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -44,6 +45,16 @@ std::string TestName() {
 long long ElapsedMs(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
       .count();
+}
+
+// Sends SIGTERM, waits for the end and prints how long it took; how it ended.
+std::string EndBySigterm(Child& child, const std::string& stage) {
+  child.Signal(SIGTERM);
+  int status = 0;
+  const auto signalled = std::chrono::steady_clock::now();
+  const bool ended = child.Wait(kEndMs, &status);
+  std::printf("SIGTERM %s: ended after %lld ms\n", stage.c_str(), ElapsedMs(signalled));
+  return DescribeStatus(ended, status);
 }
 
 // Every pixel of the outermost rows and columns is black: the root's pattern is gone.
@@ -195,12 +206,8 @@ TEST_F(SaverRun, SigtermEndsAGrabbingSaverWithStatusZero) {
   gdi::Image shot;
   ASSERT_TRUE(GrabScreen(xvfb_.Display(), Shot(), &shot));
   EXPECT_TRUE(Covered(shot)) << Keep(shot, "covered.bmp");
-  saver.Signal(SIGTERM);
-  int status = 0;
-  const auto signalled = std::chrono::steady_clock::now();
-  const bool ended = saver.Wait(kEndMs, &status);
-  std::printf("SIGTERM during the splash: ended after %lld ms\n", ElapsedMs(signalled));
-  EXPECT_EQ(DescribeStatus(ended, status), "exited 0") << "see " << rig_.File("saver.log");
+  EXPECT_EQ(EndBySigterm(saver, "during the splash"), "exited 0")
+      << "see " << rig_.File("saver.log");
   EXPECT_EQ(Ask({KV_GRAB_PROBE}, display, said, &probe), 0) << "still grabbed after the end: " << probe;
 }
 
@@ -225,13 +232,92 @@ TEST_F(SaverRun, ClosingTheSplashWindowEndsOnlyTheSplash) {
     return drawn.x == 0 && drawn.y == 0 && drawn.w == s.width && drawn.h == s.height;
   }, &shot)) << "no scene after the splash; last shot " << Keep(shot, "last.bmp");
   EXPECT_TRUE(saver.Running());
-  saver.Signal(SIGTERM);
-  int status = 0;
-  const auto signalled = std::chrono::steady_clock::now();
-  const bool ended = saver.Wait(kEndMs, &status);
-  std::printf("SIGTERM after the splash was closed: ended after %lld ms\n", ElapsedMs(signalled));
-  EXPECT_EQ(DescribeStatus(ended, status), "exited 0") << "see " << rig_.File("saver.log");
+  EXPECT_EQ(EndBySigterm(saver, "after the splash was closed"), "exited 0")
+      << "see " << rig_.File("saver.log");
 }
+
+// The logo between the splash and the first scene holds for two seconds
+// without yielding; SIGTERM then cuts the hold short.
+TEST_F(SaverRun, SigtermDuringTheLogoBetweenScenesEndsTheSaver) {
+  std::string why;
+  if (!Open(1024, 768, "", &why)) GTEST_SKIP() << why;
+  std::vector<gdi::Image> ref;
+  ASSERT_TRUE(rig_.Reference("/s", 1024, 768, {1000, 3000, 3300, 3600}, &ref, &why)) << why;
+  const gdi::Image& logo = ref[0];
+  const Box torch = TorchArea({ref[1], ref[2], ref[3]});
+  Child saver;
+  ASSERT_TRUE(rig_.Start(&saver, xvfb_.Display(), "/s", "saver.log"));
+  gdi::Image shot;
+  auto showsLogo = [&](const gdi::Image& s) { return Differences(s, logo) == 0; };
+  ASSERT_TRUE(WaitForScreen(xvfb_.Display(), Shot(), kAppearMs, showsLogo, &shot)) << Keep(shot, "last.bmp");
+  ASSERT_TRUE(WaitForScreen(xvfb_.Display(), Shot(), kAppearMs,
+                            [&](const gdi::Image& s) { return Differences(s, ref[1], torch) == 0; }, &shot))
+      << "no splash; last shot " << Keep(shot, "last.bmp");
+  ASSERT_TRUE(WaitForScreen(xvfb_.Display(), Shot(), kAppearMs, showsLogo, &shot))
+      << "no logo after the splash; last shot " << Keep(shot, "last.bmp");
+  EXPECT_EQ(EndBySigterm(saver, "during the logo between scenes"), "exited 0")
+      << "see " << rig_.File("saver.log");
+}
+
+struct DialogCase {
+  const char* name;
+  int x, y;             // the button that opens it, in the settings dialog's client area (pixels)
+  const char* caption;  // the start of the dialog's caption
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsDialogs : public OnScreen, public testing::WithParamInterface<DialogCase> {
+ protected:
+  // The screen position of a point of the settings dialog's client area,
+  // which fills the bottom of its window inside an even frame.
+  bool ScreenPoint(int x, int y, int* sx, int* sy) {
+    std::string said;
+    if (Ask({"xdotool", "search", "--onlyvisible", "--name", kSaverCaption, "getwindowgeometry", "--shell"},
+            {{"DISPLAY", xvfb_.Display()}}, rig_.File("geometry.txt"), &said) != 0)
+      return false;
+    auto value = [&](const std::string& name) {
+      const size_t at = said.find(name + "=");
+      return at == std::string::npos ? -1 : std::atoi(said.c_str() + at + name.size() + 1);
+    };
+    constexpr int kClientW = 5085 / 15, kClientH = 6300 / 15;
+    const int border = (value("WIDTH") - kClientW) / 2;
+    *sx = value("X") + border + x;
+    *sy = value("Y") + value("HEIGHT") - kClientH - border + y;
+    return value("WIDTH") > 0;
+  }
+  bool Shown(const std::string& caption) {
+    return RunToEnd({"xdotool", "search", "--onlyvisible", "--name", "^" + caption},
+                    {{"DISPLAY", xvfb_.Display()}}, kHelperMs) == 0;
+  }
+};
+
+// One SIGTERM ends settings mode, also with a dialog open over the settings
+// dialog: the program, not only the dialog.
+TEST_P(SettingsDialogs, OneSigtermEndsSettingsModeWithTheDialogOpen) {
+  const DialogCase& c = GetParam();
+  std::string why;
+  if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  if (!Open(1024, 768, "PWProtected=1\nPassword=246755\n", &why)) GTEST_SKIP() << why;
+  Child settings;
+  ASSERT_TRUE(rig_.Start(&settings, xvfb_.Display(), "/c", "settings.log"));
+  int x = 0, y = 0;
+  ASSERT_TRUE(WaitFor(kAppearMs, [&] { return ScreenPoint(c.x, c.y, &x, &y); })) << "no settings dialog";
+  ASSERT_EQ(RunToEnd({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
+                     {{"DISPLAY", xvfb_.Display()}}, kHelperMs),
+            0);
+  gdi::Image shot;
+  ASSERT_TRUE(WaitFor(kAppearMs, [&] { return Shown(c.caption); }))
+      << c.caption << " never opened; " << (GrabScreen(xvfb_.Display(), Shot(), &shot) ? Keep(shot, "last.bmp") : "");
+  EXPECT_EQ(EndBySigterm(settings, std::string("with ") + c.name + " open over the settings"), "exited 0")
+      << "see " << rig_.File("settings.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, SettingsDialogs,
+                         testing::Values(DialogCase{"AboutBox", 288, 394, "About"},
+                                         DialogCase{"OrderForm", 210, 112, "Reward the Author"},
+                                         DialogCase{"ChangePassword", 248, 158, "Change Password"}),
+                         [](const testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
 
 // Without a display the program says so and ends at once; an invisible
 // video driver is taken only when asked for by name.

@@ -91,5 +91,40 @@ TEST_F(SdlWait, SigtermWakesItAsACloseRequest) {
   EXPECT_EQ(event.window, 0);
 }
 
+// A sleep holds no input, but the session's close request ends it: when it
+// comes during the sleep, and at once when it came before and is queued.
+// It stays queued for the next poll; after that sleeps are whole again.
+TEST_F(SdlWait, SigtermCutsSleepsShortUntilItIsTaken) {
+  const auto slept = [&](uint32_t ms) {
+    const uint32_t start = backend_->Milliseconds();
+    backend_->Sleep(ms);
+    return backend_->Milliseconds() - start;
+  };
+  // SDL may first hand out the end mark of an earlier pump as no event.
+  const auto polled = [&](InputEvent* event) {
+    for (int i = 0; i < 3; ++i) {
+      if (backend_->PollInput(event)) return true;
+    }
+    return false;
+  };
+  std::thread later([] {
+    ::usleep(kLateMs * 1000);
+    ::kill(::getpid(), SIGTERM);
+  });
+  EXPECT_LT(slept(kWaitMs), kWaitMs) << "the signal did not end the sleep";
+  later.join();
+  EXPECT_LT(slept(kWaitMs), kWaitMs) << "slept with the close queued";
+  InputEvent event;
+  ASSERT_TRUE(polled(&event));
+  EXPECT_EQ(event.kind, InputEvent::Kind::Close);
+  EXPECT_EQ(event.window, 0);
+  EXPECT_GE(slept(kLateMs), static_cast<uint32_t>(kLateMs));
+
+  ::kill(::getpid(), SIGTERM);  // while the program works: noted, not lost
+  EXPECT_LT(slept(kWaitMs), kWaitMs) << "a close that came before the sleep did not end it";
+  ASSERT_TRUE(polled(&event));
+  EXPECT_EQ(event.kind, InputEvent::Kind::Close);
+}
+
 }  // namespace
 }  // namespace kv::backend

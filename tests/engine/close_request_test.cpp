@@ -13,6 +13,7 @@
 #include "password/calc_passnum.h"
 #include "password/frm_enter_pass.h"
 #include "password/frm_wrong_pass.h"
+#include "setup/frm_setup.h"
 #include "tests/engine/harness.h"
 
 namespace kv::test {
@@ -63,6 +64,13 @@ TEST(CloseStageTest, EndsTheProgramWithinASecondAtEveryStage) {
            });
          }
        }},
+      {"the logo at the start", [](ProtectedRun& r) { r.CloseAt(500); }},
+      {"the logo between scenes", [](ProtectedRun& r) {
+         // Keypad star changes the scene; the close comes while its logo holds.
+         r.h.At(24900, [&r] { EXPECT_TRUE(r.h.State().gbSceneReady); });
+         r.Script("25000 key 106\n");
+         r.CloseAt(25500);
+       }},
       {"frame loop", [](ProtectedRun& r) { r.CloseAt(30000); }},
       {"prompt over the scene", [](ProtectedRun& r) {
          r.Script("25000 key 112\n25200 type sec\n");
@@ -89,7 +97,7 @@ TEST(CloseStageTest, EndsTheProgramWithinASecondAtEveryStage) {
     ASSERT_NE(r.closedAt, 0u);
     EXPECT_GE(r.h.Backend().Now(), r.closedAt);
     EXPECT_LE(r.h.Backend().Now(), r.closedAt + 1000);
-    EXPECT_TRUE(grabbed);
+    EXPECT_TRUE(grabbed || r.closedAt < 3500);
     EXPECT_FALSE(r.h.Backend().InputGrabbed());
     EXPECT_FALSE(r.h.Prog().frmScrnSavr.IsLoaded());
     EXPECT_TRUE(r.h.Setting("Volume").empty()) << "ended as by input";
@@ -98,16 +106,51 @@ TEST(CloseStageTest, EndsTheProgramWithinASecondAtEveryStage) {
 
 // The session's close while the settings are read, before any window is
 // up, is kept for the first yield with the saver window on the screen; the
-// start then ends at the splash's first wait, after the logo's hold.
+// logo does not hold, and the start ends at the splash's first wait.
 TEST(CloseStageTest, ACloseBeforeAnyWindowEndsTheStartAtItsFirstWait) {
   ProtectedRun r;
   r.CloseAt(0);
   EXPECT_EQ(r.h.Run("/s"), 0);
-  EXPECT_LE(r.h.Backend().Now(), 2500u) << "the start ran on past the splash's first wait";
+  EXPECT_LE(r.h.Backend().Now(), 1000u) << "the start ran on past the splash's first wait";
   EXPECT_FALSE(r.h.State().gbSplashDone);
   EXPECT_FALSE(r.h.Backend().InputGrabbed());
   EXPECT_FALSE(r.h.Prog().frmScrnSavr.IsLoaded());
   EXPECT_TRUE(r.h.Setting("Volume").empty()) << "ended as by input";
+}
+
+// Settings mode: the session's one close ends the program, also with a
+// dialog of the settings dialog open over it (the single-instance lock goes
+// with it), not only that dialog.
+TEST(CloseStageTest, OneCloseEndsSettingsModeWhateverIsOpen) {
+  const Stage stages[] = {
+      {"the settings dialog", [](ProtectedRun&) {}},
+      {"the About box", [](ProtectedRun& r) { r.h.At(3000, [&r] { r.h.Prog().frmSetup->cmdAbout.Press(); }); }},
+      {"the order form", [](ProtectedRun& r) { r.h.At(3000, [&r] { r.h.Prog().frmSetup->cmdOrder.Press(); }); }},
+      {"Change Password", [](ProtectedRun& r) {
+         r.h.At(3000, [&r] { r.h.Prog().frmSetup->cmdPassword.Press(); });
+       }},
+      {"Change Password's message", [](ProtectedRun& r) {
+         r.h.Backend().SetMessageBoxDelay(100000);
+         r.h.At(3000, [&r] { r.h.Prog().frmSetup->cmdPassword.Press(); });
+         r.Script("3500 type wrong\n3600 key 13\n");
+       }},
+  };
+  for (const Stage& stage : stages) {
+    SCOPED_TRACE(stage.name);
+    ProtectedRun r;
+    stage.plan(r);
+    size_t shown = 0;
+    r.h.At(4900, [&] {
+      for (const auto& w : r.h.Backend().Windows()) shown += w.caption.empty() ? 0 : 1;
+    });
+    r.CloseAt(5000);
+    EXPECT_EQ(r.h.Run("/c"), 0);
+    EXPECT_LE(r.h.Backend().Now(), r.closedAt + 1000);
+    EXPECT_EQ(shown, stage.name == std::string("the settings dialog") ? 1u
+                     : stage.name == std::string("Change Password's message") ? 3u : 2u);
+    EXPECT_FALSE(r.h.Prog().frmSetup.IsLoaded());
+    EXPECT_TRUE(r.h.Setting("Volume").empty()) << "the settings were saved as by OK";
+  }
 }
 
 // A window manager's close of the splash only closes the splash: the start

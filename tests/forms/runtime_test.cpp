@@ -247,14 +247,34 @@ TEST_F(FormsTest, QueryUnloadCanCancelAndSeesWhoAsked) {
   f->Show();
   f->Unload();
   EXPECT_TRUE(f.IsLoaded());
-  backend.Close();  // the window manager asks
+  backend.Close();  // the session is ending
+  Pump();
+  backend.Close(f->hWnd());  // the window manager asks
   Pump();
   EXPECT_TRUE(f.IsLoaded());
-  EXPECT_EQ(f->modes, (std::vector<int>{forms::kUnloadFormCode, forms::kUnloadControlMenu}));
+  EXPECT_EQ(f->modes, (std::vector<int>{forms::kUnloadFormCode, forms::kUnloadAppWindows,
+                                        forms::kUnloadControlMenu}));
   f->refuse = false;
   backend.Close(f->hWnd());
   Pump();
   EXPECT_FALSE(f.IsLoaded());
+}
+
+// With no saver window to take it, the session's close goes to every window
+// shown, not only the active one; hidden ones stay loaded.
+TEST_F(FormsTest, TheSessionsCloseClosesEveryWindowShown) {
+  FormSlot<QueryForm> below, above, hidden;
+  for (auto* slot : {&below, &above, &hidden}) (*slot)->refuse = false;
+  below->SetCaption("below");
+  above->SetCaption("above");
+  (void)hidden->hWnd();
+  below->Show();
+  above->Show();
+  backend.Close();
+  Pump();
+  EXPECT_FALSE(below.IsLoaded());
+  EXPECT_FALSE(above.IsLoaded());
+  EXPECT_TRUE(hidden.IsLoaded());
 }
 
 TEST_F(FormsTest, ACloseRequestGoesToTheFullscreenWindowFirst) {

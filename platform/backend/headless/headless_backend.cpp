@@ -51,7 +51,15 @@ uint32_t HeadlessBackend::Milliseconds() {
 void HeadlessBackend::Sleep(uint32_t ms) {
   if (timeLimit_ && timeLimitHit_) EndByTimeLimit();
   // A zero sleep idles for a millisecond, as on the real backend.
-  AdvanceTo(now_ + (ms == 0 ? 1 : ms));
+  uint64_t target = now_ + (ms == 0 ? 1 : ms);
+  for (const auto& [key, e] : inputs_) {
+    if (key.first >= target) break;
+    if (e.input.kind == InputEvent::Kind::Close && e.input.window == 0 && !e.closeAtPoint) {
+      target = std::max(now_ + 1, key.first);
+      break;
+    }
+  }
+  AdvanceTo(target);
 }
 
 void HeadlessBackend::WaitForInput(uint32_t maxMs) {

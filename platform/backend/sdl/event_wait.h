@@ -28,7 +28,8 @@ class CloseSignalsHeld {
   CloseSignalsHeld(const CloseSignalsHeld&) = delete;
   CloseSignalsHeld& operator=(const CloseSignalsHeld&) = delete;
 
-  // Sleeps until fd is readable, a signal comes or ms pass.
+  // Sleeps until fd is readable, a signal comes or ms pass; with a negative
+  // fd only the signal or the time ends it.
   void WaitReadable(int fd, uint32_t ms) const;
 
  private:

@@ -48,10 +48,7 @@ class SdlBackend final : public Backend {
   ~SdlBackend() override;
 
   uint32_t Milliseconds() override { return SDL_GetTicks(); }
-  // Giving up the rest of a time slice returns at once on an idle Linux
-  // machine, so a loop of yields and Sleep(0) would spin a core: a zero
-  // sleep idles for a millisecond instead.
-  void Sleep(uint32_t ms) override { SDL_Delay(ms == 0 ? 1 : ms); }
+  void Sleep(uint32_t ms) override;
   void WaitForInput(uint32_t maxMs) override;
   bool PollInput(InputEvent* event) override;
   int ScreenWidth() override { return width_; }
@@ -74,6 +71,8 @@ class SdlBackend final : public Backend {
   // Handles what is no input (expose); true with *out when it is input.
   bool Take(const SDL_Event& event, InputEvent* out);
   void UpdateGrab();
+  // The session asked the program to end, and no poll has taken it yet.
+  bool SessionCloseQueued();
 
   // Declared first, so SDL is shut down after every window and device is gone.
   struct Session {
@@ -136,6 +135,33 @@ bool SdlBackend::Take(const SDL_Event& event, InputEvent* out) {
   }
   if (grab_.PointerFromServer() && IsSdlPointer(event.type)) return false;
   return input_.Translate(event, out);
+}
+
+// Giving up the rest of a time slice returns at once on an idle Linux
+// machine, so a loop of yields and Sleep(0) would spin a core: a zero sleep
+// idles for a millisecond instead. SIGTERM and SIGINT get in only while it
+// waits, so one that comes meanwhile ends the wait.
+void SdlBackend::Sleep(uint32_t ms) {
+  const uint32_t length = ms == 0 ? 1 : ms;
+  const uint32_t start = SDL_GetTicks();
+  for (uint32_t slept = 0; slept < length; slept = SDL_GetTicks() - start) {
+    CloseSignalsHeld held;
+    if (SessionCloseQueued()) {
+      if (slept == 0) SDL_Delay(1);
+      return;
+    }
+    held.WaitReadable(-1, length - slept);
+  }
+}
+
+bool SdlBackend::SessionCloseQueued() {
+  for (const InputEvent& e : pending_) {
+    if (e.kind == InputEvent::Kind::Close && e.window == 0) return true;
+  }
+  // SDL turns a signal it has noted into its quit event only when it pumps.
+  SDL_PumpEvents();
+  SDL_Event quit;
+  return SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
 bool SdlBackend::PollInput(InputEvent* event) {
