@@ -29,6 +29,9 @@ constexpr gdi::Pixel kWhite = 0xFFFFFF;
 
 const Box kPrimary{0, 0, kPrimaryW, kPrimaryH};
 const Box kSecond{kSecondX, 0, kSecondW, kSecondH};
+// The middle of the primary, where the prompt shows its light grey text box.
+const Box kPromptArea{kPrimaryW / 2 - 170, kPrimaryH / 2 - 75, 340, 150};
+constexpr gdi::Pixel kPromptGrey = 0xE0E0E0;
 
 std::string TestName() {
   return testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -113,6 +116,9 @@ class TwoMonitors : public testing::Test {
 TEST_F(TwoMonitors, EveryMonitorCoveredFromSplashToPromptAndWhenMonitorsChange) {
   std::string why;
   if (!Open("PWProtected=1\nPassword=4711\n", &why)) GTEST_SKIP() << why;
+  // The pointer stays on the second monitor throughout: no event of it
+  // ever falls inside the saver window.
+  EXPECT_EQ(Tool({"xdotool", "mousemove", "2500", "300"}), 0);
   Child saver;
   ASSERT_TRUE(rig_.Start(&saver, xorg_.Display(), "/s", "saver.log"));
   EXPECT_TRUE(WaitCovered("logo.bmp")) << rig_.File("logo.bmp");
@@ -124,29 +130,41 @@ TEST_F(TwoMonitors, EveryMonitorCoveredFromSplashToPromptAndWhenMonitorsChange) 
     return Count(s, kPrimary, [](gdi::Pixel p) { return p != 0; }) > kPrimaryW * kPrimaryH / 2;
   })) << rig_.File("scene.bmp");
 
-  // Moves over the second monitor: the saver asks for the password, on the primary.
-  gdi::Image before;
-  ASSERT_TRUE(GrabScreen(xorg_.Display(), Shot(), &before));
-  for (int x : {2500, 2510, 2530, 2560}) EXPECT_EQ(Tool({"xdotool", "mousemove", std::to_string(x), "300"}), 0);
-  const Box middle{kPrimaryW / 2 - 40, kPrimaryH / 2 - 20, 80, 40};
-  gdi::Image shot;
-  EXPECT_TRUE(WaitForScreen(xorg_.Display(), Shot(), kAppearMs,
-                            [&](const gdi::Image& s) {
-                              return Differences(s, before, {0, 0, 0, 0}) > 0 &&
-                                     Count(s, middle, [](gdi::Pixel p) { return p != 0; }) > 0 && DeskCovered(s);
-                            },
-                            &shot))
-      << "no prompt over the covered desk; last shot " << Keep(shot, "prompt-last.bmp");
-  Keep(shot, "prompt.bmp");
-  EXPECT_TRUE(saver.Running());
-  // Esc cancels it: the saver goes on.
-  EXPECT_EQ(Tool({"xdotool", "key", "Escape"}), 0);
+  // With the pointer over the second monitor no other client gets keys or pointer.
+  EXPECT_EQ(RunToEnd({KV_GRAB_PROBE}, {{"DISPLAY", xorg_.Display()}}, kToolMs, rig_.File("probe.txt")), 1)
+      << "input not grabbed; see " << rig_.File("probe.txt");
+  // Moves over the second monitor: the saver asks for the password, on the
+  // primary; Esc cancels and the saver goes on. Twice: every move there
+  // counts, not just the first.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const auto promptShown = [](const gdi::Image& s) {
+      return Count(s, kPromptArea, [](gdi::Pixel p) { return p == kPromptGrey; }) > 100 && DeskCovered(s);
+    };
+    gdi::Image shot;
+    bool prompted = false;
+    for (int i = 0; i < 20 && !prompted; ++i) {
+      EXPECT_EQ(Tool({"xdotool", "mousemove", std::to_string(2400 + 40 * (i % 2)), std::to_string(300 + round)}), 0);
+      prompted = WaitForScreen(xorg_.Display(), Shot(), 500, promptShown, &shot);
+    }
+    EXPECT_TRUE(prompted) << "no prompt over the covered desk; last shot " << Keep(shot, "prompt-last.bmp");
+    Keep(shot, "prompt.bmp");
+    EXPECT_TRUE(saver.Running());
+    EXPECT_EQ(Tool({"xdotool", "key", "Escape"}), 0);
+    EXPECT_TRUE(WaitForScreen(xorg_.Display(), Shot(), kAppearMs,
+                              [&](const gdi::Image& s) {
+                                return Count(s, kPromptArea, [](gdi::Pixel p) { return p == kPromptGrey; }) < 100;
+                              },
+                              &shot))
+        << "the prompt stayed; last shot " << Keep(shot, "cancel-last.bmp");
+  }
 
   ASSERT_TRUE(xorg_.Xrandr({"--output", "DUMMY1", "--off"}));
   std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(xorg_.Xrandr({"--output", "DUMMY1", "--mode", "1280x720_60", "--pos", "1920x0"}));
   EXPECT_TRUE(WaitCovered("second-on-again.bmp")) << rig_.File("second-on-again.bmp");
   // The primary grows; the new area is covered black, the scene keeps its size.
+  gdi::Image shot;
   ASSERT_TRUE(xorg_.Xrandr({"--output", "DUMMY0", "--mode", "2048x1152"}));
   EXPECT_TRUE(WaitForScreen(xorg_.Display(), Shot(), kAppearMs,
                             [](const gdi::Image& s) {

@@ -8,6 +8,9 @@
 #include <cstring>
 
 namespace kv::backend {
+namespace {
+constexpr uint32_t kLookMs = 100;
+}
 
 MonitorWatch::MonitorWatch() {
   const char* name = std::getenv("DISPLAY");
@@ -67,6 +70,10 @@ void MonitorWatch::ReadSdl() {
 }
 
 bool MonitorWatch::Refresh() {
+  // Asked at every yield; a look every so often is soon enough.
+  const uint32_t now = SDL_GetTicks();
+  if (now - lastLook_ < kLookMs) return false;
+  lastLook_ = now;
   const std::vector<Monitor> before = monitors_;
   if (!x11_) {
     ReadSdl();
