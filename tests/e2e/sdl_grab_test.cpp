@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,6 +133,45 @@ TEST_F(SdlGrab, HoldsInputWhileThePointerMovesOverEveryWindow) {
   Idle(kSettleMs);
   EXPECT_TRUE(OtherGetsPointer());
   EXPECT_TRUE(OtherGetsKeyboard());
+}
+
+// SDL lets go of every grab of its connection when its own capture of a
+// pressed button ends (its hint against capturing does not bind when the
+// environment names it), and when the input focus leaves its windows: the
+// grab is taken again after each.
+TEST_F(SdlGrab, StaysHeldAfterClicksAndFocusChanges) {
+  // The environment names the hint, so SDL captures pressed buttons.
+  struct Capturing {
+    Capturing() { ::setenv("SDL_MOUSE_AUTO_CAPTURE", "1", 1); }
+    ~Capturing() { ::unsetenv("SDL_MOUSE_AUTO_CAPTURE"); }
+  };
+  auto capturing = std::make_unique<Capturing>();
+  backend_->SetInputGrab(true);
+  Idle(kSettleMs);
+  ASSERT_FALSE(OtherGetsPointer());
+  for (const char* button : {"1", "3"}) {
+    ASSERT_EQ(Tool({"xdotool", "click", button}), 0);
+    EXPECT_TRUE(Until([](const InputEvent& e) { return e.kind == InputEvent::Kind::MouseUp; }, kDeadlineMs));
+    Idle(kSettleMs);
+    EXPECT_FALSE(OtherGetsPointer()) << "after a click of button " << button;
+    EXPECT_FALSE(OtherGetsKeyboard()) << "after a click of button " << button;
+  }
+  capturing.reset();
+  // Another client moves the focus: to the root window, then back to one of
+  // ours. The pointer rests over the full-screen window, the grab's own, so
+  // that letting go makes no crossings, which would tell of it too.
+  ASSERT_EQ(Tool({"xdotool", "mousemove", "300", "200"}), 0);
+  ASSERT_TRUE(MovedTo(300, 200));
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GetWindowFromID(1), &info));
+  for (Window to : {DefaultRootWindow(other_), info.info.x11.window}) {
+    XSetInputFocus(other_, to, RevertToParent, CurrentTime);
+    XSync(other_, False);
+    Idle(kSettleMs);
+    EXPECT_FALSE(OtherGetsPointer()) << "after the focus went to window " << to;
+    EXPECT_FALSE(OtherGetsKeyboard()) << "after the focus went to window " << to;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,6 +130,38 @@ TEST(LoadPicture, SpecialFilesAreRefusedAtOnce) {
     }
     EXPECT_EQ(load.get(), c.error) << c.path;
   }
+}
+
+// How much the peak memory of a child process grows while it loads the
+// bytes, in MiB; negative when the load did not end in error 481 or the
+// child failed.
+long PeakGrowthMiBOfLoading(const Bytes& bytes) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    struct rusage before {}, after {};
+    ::getrusage(RUSAGE_SELF, &before);
+    const int32_t error = MemoryError(bytes);
+    ::getrusage(RUSAGE_SELF, &after);
+    const long grown = (after.ru_maxrss - before.ru_maxrss) / 1024;
+    ::_exit(error != rt::kErrInvalidPicture ? 255 : static_cast<int>(std::min(grown, 254L)));
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+    return -1;
+  return WEXITSTATUS(status);
+}
+
+// A file far shorter than the rows its header claims is refused before the
+// decoder sees it: the decoder would first allocate and clear the whole
+// picture (8192 x 8192 here, a quarter of a gigabyte) and only then find the
+// rows missing.
+TEST(LoadPicture, AFileShortOfItsRowsIsRefusedWithoutMemoryForThem) {
+  Bytes claim = test::Bmp24(2, 2, {0, 0, 0, 0});
+  for (int at : {18, 22}) claim[at] = 0x00, claim[at + 1] = 0x20, claim[at + 2] = 0, claim[at + 3] = 0;
+  claim.resize(154, 0x11);
+  const long grown = PeakGrowthMiBOfLoading(claim);
+  ASSERT_GE(grown, 0) << "not refused as an invalid picture";
+  EXPECT_LT(grown, 32) << "MiB taken for a picture that is not there";
 }
 
 TEST(LoadPicture, FileLargerThanAnyPictureIsRefusedUnread) {
