@@ -15,12 +15,19 @@
 #              loop     the frame loop of the first scene, past logo and splash
 #              splash   the 15-second splash over the saver (seconds: at most 14)
 #              changes  scene changes back to back (logo and wipe), by the star key
-#   SCENE    the first scene, 1 to 5 (default: the saver's own choice)
+#   SCENE    the first scene, 1 to 5 (default: the saver's own choice); several,
+#            separated by blanks ("1 2 3 4 5"), run each build once per scene,
+#            all at the same time
 #   WARMUP   seconds before the window opens (default by PHASE: 22, 2.5, 22)
 #   REPEAT   whole runs one after another (default 1); medians are reported
 #   DISPLAY_FIRST  first X display number to use, one more for each program
 #            (default: Xvfb picks free ones)
-# The machine may be shared: repeat and read the medians.
+# Each run prints the load average before and after its window, every
+# program's CPU, and each saver's frames and CPU per frame (its own CPU over
+# the frames it drew in the window, counted by scripts/frame_counter.c) and
+# its ratio to the cheaper hack of the same run. The summary gives medians
+# with [lowest-highest] over the runs.
+# The machine may be shared: repeat and read the medians of the ratios.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -28,6 +35,8 @@ shift || true
 hacks=("$@")
 [ ${#hacks[@]} -gt 0 ] || hacks=(popsquares deco)
 read -r -a builds <<<"${BUILD:-build}"
+read -r -a scenes <<<"${SCENE:-}"
+[ ${#scenes[@]} -gt 0 ] || scenes=("")
 size=${SIZE:-1920x1080}
 phase=${PHASE:-loop}
 repeat=${REPEAT:-1}
@@ -96,31 +105,47 @@ record_child() {  # $1: pid of /usr/bin/time, $2: name; the program it started
   exit 1
 }
 
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
+export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-"${builds[0]}/kravexsaver-install" "$work/set" >/dev/null
-if [ -n "${SCENE:-}" ]; then
-  ini=$(find "$XDG_CONFIG_HOME" -name '*.ini' | head -n1)
-  printf 'FirstScene=%s\n' "$SCENE" >>"$ini"
-fi
+XDG_CONFIG_HOME=$work/config "${builds[0]}/kravexsaver-install" "$work/set" >/dev/null
+cc -O2 -shared -fPIC -o "$work/frame_counter.so" scripts/frame_counter.c -ldl
 
-savers=()
+# One saver per build and scene, each with its own settings.
+savers=() saver_build=() saver_config=()
 for b in "${builds[@]}"; do
   [ -x "$b/kravexsaver" ] || { echo "no $b/kravexsaver" >&2; exit 1; }
-  # The name is a file name too: slashes become underscores, so that
-  # builds of the same basename stay apart.
-  if [ ${#builds[@]} -eq 1 ]; then savers+=(kravexsaver); else b=${b%/}; savers+=("saver:${b//\//_}"); fi
+  for sc in "${scenes[@]}"; do
+    # The name is a file name too: slashes become underscores, so that
+    # builds of the same basename stay apart.
+    if [ ${#builds[@]} -eq 1 ]; then n=kravexsaver; else n=${b%/}; n="saver:${n//\//_}"; fi
+    [ -z "$sc" ] || n="$n:scene$sc"
+    config=$work/config-${#savers[@]}
+    cp -r "$work/config" "$config"
+    if [ -n "$sc" ]; then
+      ini=$(find "$config" -name '*.ini' | head -n1)
+      printf 'FirstScene=%s\n' "$sc" >>"$ini"
+    fi
+    savers+=("$n") saver_build+=("$b") saver_config+=("$config")
+  done
 done
 [ -z "$(printf '%s\n' "${savers[@]}" | sort | uniq -d)" ] || { echo "BUILD names one build twice" >&2; exit 2; }
 names=("${savers[@]}" "${hacks[@]}")
-# One run: every program on its own Xvfb; appends "run name cpu% x% rssKB" to $work/results.
+frames() {  # frames counted so far by a saver's frame counter
+  od -An -t u8 "$work/$1.frames" 2>/dev/null | tr -d ' ' || echo 0
+}
+
+# One run: every program on its own Xvfb; appends
+# "run name cpu% x% rssKB frames" to $work/results and the load to $work/loads.
 run_once() {
   local run=$1 t i
   next_display=${DISPLAY_FIRST:-}
-  for i in "${!builds[@]}"; do
+  for i in "${!savers[@]}"; do
     start_xvfb "${savers[$i]}"
+    : >"$work/${savers[$i]}.frames"
     DISPLAY=$display SAVER_BACKEND=sdl SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-      /usr/bin/time -v -o "$work/${savers[$i]}.time" "${builds[$i]}/kravexsaver" /s &
+      XDG_CONFIG_HOME=${saver_config[$i]} KV_FRAME_COUNT_FILE=$work/${savers[$i]}.frames \
+      LD_PRELOAD=$work/frame_counter.so \
+      /usr/bin/time -v -o "$work/${savers[$i]}.time" "${saver_build[$i]}/kravexsaver" /s &
     t=$!
     pids+=($t)
     record_child "$t" "${savers[$i]}"
@@ -142,20 +167,25 @@ run_once() {
     done) &
     presser=$!
   fi
-  declare -A before xbefore
+  declare -A before xbefore fbefore
+  local load0
+  load0=$(cut -d' ' -f1 /proc/loadavg)
   for n in "${names[@]}"; do
     before[$n]=$(cpu_ticks "$(cat "$work/$n.pid")")
     xbefore[$n]=$(cpu_ticks "$(cat "$work/$n.xvfb")")
+    fbefore[$n]=$(frames "$n")
   done
   sleep "$seconds"
-  declare -A share xshare
+  declare -A share xshare drawn
   for n in "${names[@]}"; do
     local used xused
     used=$(( $(cpu_ticks "$(cat "$work/$n.pid")") - before[$n] ))
     xused=$(( $(cpu_ticks "$(cat "$work/$n.xvfb")") - xbefore[$n] ))
+    drawn[$n]=$(( $(frames "$n") - fbefore[$n] ))
     share[$n]=$(awk -v u="$used" -v t="$ticks" -v s="$seconds" 'BEGIN{printf "%.3f", 100*u/t/s}')
     xshare[$n]=$(awk -v u="$xused" -v t="$ticks" -v s="$seconds" 'BEGIN{printf "%.3f", 100*u/t/s}')
   done
+  echo "$run $load0 $(cut -d' ' -f1 /proc/loadavg)" >>"$work/loads"
   [ -z "$presser" ] || { kill "$presser" 2>/dev/null || true; wait "$presser" 2>/dev/null || true; }
   for n in "${names[@]}"; do kill -TERM "$(cat "$work/$n.pid")" 2>/dev/null || true; done
   for n in "${names[@]}"; do
@@ -163,43 +193,66 @@ run_once() {
     # Peak RSS of the whole run, from /usr/bin/time -v.
     local rss
     rss=$(awk -F: '/Maximum resident/{gsub(/ /, "", $2); print $2}' "$work/$n.time" 2>/dev/null || true)
-    echo "$run $n ${share[$n]} ${xshare[$n]} ${rss:-0}" >>"$work/results"
+    echo "$run $n ${share[$n]} ${xshare[$n]} ${rss:-0} ${drawn[$n]}" >>"$work/results"
   done
   rm -f "$work"/*.time
   stop_all
 }
 
+is_hack() {
+  local h
+  for h in "${hacks[@]}"; do [ "$h" = "$1" ] && return 0; done
+  return 1
+}
+# Appends "run name ratio" to $work/ratios: each program's CPU with its X
+# server's over the cheaper hack's of the same run.
+ratios_of_run() {
+  local run=$1 cheap= best= n t
+  for n in "${hacks[@]}"; do
+    t=$(awk -v r="$run" -v n="$n" '$1 == r && $2 == n {print $3 + $4}' "$work/results")
+    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a < b)}'; then best=$t cheap=$n; fi
+  done
+  echo "$run $cheap" >>"$work/cheapest"
+  awk -v r="$run" -v b="$best" '$1 == r {printf "%s %s %.3f\n", $1, $2, b > 0 ? ($3 + $4) / b : 0}' \
+    "$work/results" >>"$work/ratios"
+}
+
 echo "phase $phase at $size: warming up ${warmup}s, then ${seconds}s measured; $repeat run(s)"
 : >"$work/results"
+: >"$work/ratios"
+: >"$work/loads"
+: >"$work/cheapest"
 for run in $(seq "$repeat"); do
   run_once "$run"
-  printf '%-4s %-30s %12s %14s %12s %12s\n' run program "its CPU %" "its X server %" together "peak RSS MB"
-  awk -v r="$run" '$1 == r {printf "%-4s %-30s %12.2f %14.2f %12.2f %12.1f\n", $1, $2, $3, $4, $3 + $4, $5 / 1024}' \
-    "$work/results"
+  ratios_of_run "$run"
+  read -r _ l0 l1 < <(awk -v r="$run" '$1 == r' "$work/loads")
+  echo "run $run: load average $l0 before, $l1 after; ratio to $(awk -v r="$run" '$1 == r {print $2}' "$work/cheapest")"
+  printf '%-36s %9s %9s %9s %9s %7s %9s %8s\n' program "its CPU %" "X %" together "ratio" frames "ms/frame" "RSS MB"
+  join -j1 <(awk -v r="$run" '$1 == r {print $2, $3, $4, $5, $6}' "$work/results" | sort) \
+    <(awk -v r="$run" '$1 == r {print $2, $3}' "$work/ratios" | sort) |
+    awk -v t="$ticks" -v s="$seconds" '{
+      ms = $5 > 0 ? 10 * $2 * s / $5 : 0
+      printf "%-36s %9.2f %9.2f %9.2f %9.2f %7d %9.3f %8.1f\n", $1, $2, $3, $2 + $3, $6, $5, ms, $4 / 1024 }'
 done
 
-median() {  # stdin: numbers; prints their median
-  sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+median() {  # stdin: numbers; prints "median [lowest-highest]"
+  sort -g | awk '{v[NR] = $1} END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    if (NR > 1) printf "%.2f [%.2f-%.2f]", m, v[1], v[NR]; else printf "%.2f", m }'
 }
-echo "-- medians of $repeat run(s)"
-printf '%-30s %12s %14s %12s %12s\n' program "its CPU %" "its X server %" together "peak RSS MB"
-declare -A together
+median3() {  # the same with three decimals
+  sort -g | awk '{v[NR] = $1} END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    if (NR > 1) printf "%.3f [%.3f-%.3f]", m, v[1], v[NR]; else printf "%.3f", m }'
+}
+echo "-- medians [lowest-highest] of $repeat run(s); load averages $(awk '{printf "%s-%s ", $2, $3}' "$work/loads")"
+printf '%-36s %-20s %-20s %-22s %-22s %-20s\n' program "its CPU %" "together" "ratio" "ms/frame" "peak RSS MB"
 for n in "${names[@]}"; do
   c=$(awk -v n="$n" '$2 == n {print $3}' "$work/results" | median)
-  x=$(awk -v n="$n" '$2 == n {print $4}' "$work/results" | median)
   t=$(awk -v n="$n" '$2 == n {print $3 + $4}' "$work/results" | median)
+  q=$(awk -v n="$n" '$2 == n {print $3}' "$work/ratios" | median)
+  f="-"
+  is_hack "$n" || f=$(awk -v n="$n" -v s="$seconds" '$2 == n && $6 > 0 {print 10 * $3 * s / $6}' "$work/results" | median3)
   m=$(awk -v n="$n" '$2 == n {print $5 / 1024}' "$work/results" | median)
-  together[$n]=$t
-  printf '%-30s %12.2f %14.2f %12.2f %12.1f\n' "$n" "$c" "$x" "$t" "$m"
-done
-cheapest=
-for h in "${hacks[@]}"; do
-  if [ -z "$cheapest" ] || awk -v a="${together[$h]}" -v b="${together[$cheapest]}" 'BEGIN{exit !(a < b)}'; then
-    cheapest=$h
-  fi
-done
-for n in "${savers[@]}"; do
-  awk -v a="${together[$n]}" -v b="${together[$cheapest]}" -v n="$cheapest" -v s="$n" \
-    'BEGIN{ if (b > 0) printf "%s with its X server / %s with its X server (the cheaper) = %.3f\n", s, n, a / b;
-            else printf "%s used no CPU\n", n }'
+  printf '%-36s %-20s %-20s %-22s %-22s %-20s\n' "$n" "$c" "$t" "$q" "$f" "$m"
 done

@@ -9,9 +9,17 @@
 // before the saver window's image lived in its window surface) or shows the
 // image where it is (0: the real backend now, whose present then only names
 // the rectangles to the display).
+//
+// BM_RealFramePass runs the same pass on the real backend, on the display
+// DISPLAY names (an Xvfb of the size to measure), with the loop's pause
+// when pause_ms is not 0: one iteration of the frame loop as the program
+// runs it, event pump and present to the X server included. Its CPU time is
+// the whole process's; compare it with the saver's CPU over a run divided by
+// the frames it drew (scripts/measure_cpu.sh prints both per frame).
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/frm_bitmap.h"
@@ -20,26 +28,27 @@
 #include "engine/scene_blit.h"
 #include "engine/scenes.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/forms/os.h"
 #include "platform/forms/forms.h"
 #include "platform/gdi/gdi.h"
+#include "platform/runtime/errors.h"
 #include "platform/runtime/random.h"
 
 namespace {
 
 class Rig {
  public:
-  Rig(int width, int height, bool changesOnly, bool surfaceCopy) : backend_(width, height) {
-    kv::dd::SetCopyChangesOnly(changesOnly);
-    backend_.SetTimeLimitEnabled(false);
-    if (surfaceCopy) backend_.ModelPresentation(nullptr, /*lending=*/false);
-    kv::forms::Init(&backend_);
-    program_ = std::make_unique<kv::Program>();
-    auto& s = kv::Saver();
-    s.gsPath = std::string(KV_INSTALLSET) + "/";
-    s.giScreenWidth = static_cast<int16_t>(width);
-    s.giScreenHeight = static_cast<int16_t>(height);
-    kv::rt::Randomize(1);
-    kv::InitSurfaces();
+  Rig(int width, int height, bool changesOnly, bool surfaceCopy) {
+    auto headless = std::make_unique<kv::backend::HeadlessBackend>(width, height);
+    headless->SetTimeLimitEnabled(false);
+    if (surfaceCopy) headless->ModelPresentation(nullptr, /*lending=*/false);
+    backend_ = std::move(headless);
+    Start(width, height, changesOnly);
+  }
+  // The real backend, at the size of its display.
+  explicit Rig(std::unique_ptr<kv::backend::Backend> real) : backend_(std::move(real)) {
+    Start(backend_->ScreenWidth(), backend_->ScreenHeight(), true);
   }
   ~Rig() {
     program_.reset();
@@ -48,7 +57,19 @@ class Rig {
   }
 
  private:
-  kv::backend::HeadlessBackend backend_;
+  void Start(int width, int height, bool changesOnly) {
+    kv::dd::SetCopyChangesOnly(changesOnly);
+    kv::forms::Init(backend_.get());
+    program_ = std::make_unique<kv::Program>();
+    auto& s = kv::Saver();
+    s.gsPath = std::string(KV_INSTALLSET) + "/";
+    s.giScreenWidth = static_cast<int16_t>(width);
+    s.giScreenHeight = static_cast<int16_t>(height);
+    kv::rt::Randomize(1);
+    kv::InitSurfaces();
+  }
+
+  std::unique_ptr<kv::backend::Backend> backend_;
   std::unique_ptr<kv::Program> program_;
 };
 
@@ -67,6 +88,32 @@ void BM_FramePass(benchmark::State& state) {
   kv::PickAScene();
   for (int i = 0; i < 20; ++i) FramePass();  // past the first whole copy
   for (auto _ : state) FramePass();
+}
+
+void BM_RealFramePass(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') {
+    state.SkipWithError("no DISPLAY: run it on an Xvfb of the size to measure");
+    return;
+  }
+  std::unique_ptr<kv::backend::Backend> real;
+  try {
+    real = kv::backend::CreateSdlBackend();
+  } catch (const kv::rt::ProgramEnd&) {
+    state.SkipWithError("the display did not open");
+    return;
+  }
+  Rig rig(std::move(real));
+  kv::Saver().giScene = static_cast<int16_t>(state.range(0) - 1);
+  kv::PickAScene();
+  const auto pause = static_cast<uint32_t>(state.range(1));
+  for (int i = 0; i < 20; ++i) FramePass();
+  for (auto _ : state) {
+    FramePass();
+    if (pause != 0) kv::os::Sleep(pause);
+  }
+  state.SetLabel(std::to_string(kv::Saver().giScreenWidth) + "x" +
+                 std::to_string(kv::Saver().giScreenHeight));
 }
 
 // The wipe's strip of one step and the move of everything above it, then
@@ -109,6 +156,18 @@ void Sizes(benchmark::internal::Benchmark* b, int firstScene, int lastScene) {
 }
 
 BENCHMARK(BM_FramePass)->Apply([](auto* b) { Sizes(b, 1, 5); });
+// The loop's pause is about 60 ms at 13 frames a second; 300 frames of it.
+BENCHMARK(BM_RealFramePass)
+    ->ArgNames({"scene", "pause_ms"})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_RealFramePass)
+    ->ArgNames({"scene", "pause_ms"})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {60}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_WipePass)->Apply([](auto* b) { Sizes(b, -1, 0); });
 
 }  // namespace
