@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libxrandr-dev
+  libx11-dev libxext-dev libxrandr-dev
   xvfb xdotool imagemagick x11-apps
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )

@@ -25,26 +25,47 @@ constexpr uint32_t ToColour(Pixel p) {
 // backend that shows a window straight from it, so that what is drawn there
 // reaches the display without a copy. The lender takes it back (Return)
 // before the memory goes away: the image keeps its pixels, in a copy of its
-// own, and notices nothing.
+// own, and notices nothing. A lender whose display may still be reading the
+// memory says so (Reading); the next write first lets it finish (Settle).
 class PixelLoan {
  public:
+  using Settle = void (*)(void* lender);
+
   PixelLoan(Pixel* memory, size_t count) : data_(memory), count_(count) {}
   PixelLoan(const PixelLoan&) = delete;
   PixelLoan& operator=(const PixelLoan&) = delete;
 
   Pixel* Data() const { return data_; }
+  // The memory, to be written: waits for the display's reading first.
+  Pixel* Writable() {
+    if (settle_ != nullptr) {
+      const Settle settle = settle_;
+      settle_ = nullptr;
+      settle(lender_);
+    }
+    return data_;
+  }
   size_t Count() const { return count_; }
   bool Returned() const { return !own_.empty() || count_ == 0; }
   void Return() {
+    settle_ = nullptr;
     if (Returned()) return;
     own_.assign(data_, data_ + count_);
     data_ = own_.data();
+  }
+  // The display reads the memory until settle(lender) has run.
+  void Reading(Settle settle, void* lender) {
+    if (Returned()) return;
+    settle_ = settle;
+    lender_ = lender;
   }
 
  private:
   Pixel* data_;
   size_t count_;
   std::vector<Pixel> own_;
+  Settle settle_ = nullptr;
+  void* lender_ = nullptr;
 };
 
 struct Image {
@@ -74,7 +95,7 @@ struct Image {
   Image(Image&&) noexcept = default;
   Image& operator=(Image&&) noexcept = default;
 
-  Pixel* Data() { return loan_ ? loan_->Data() : pixels.data(); }
+  Pixel* Data() { return loan_ ? loan_->Writable() : pixels.data(); }
   const Pixel* Data() const { return loan_ ? loan_->Data() : pixels.data(); }
   size_t PixelCount() const { return loan_ ? loan_->Count() : pixels.size(); }
 
@@ -83,7 +104,7 @@ struct Image {
   void Borrow(std::shared_ptr<PixelLoan> loan) {
     const size_t count = PixelCount();
     if (!loan || loan->Count() != count) return;
-    std::copy(Data(), Data() + count, loan->Data());
+    std::copy(Data(), Data() + count, loan->Writable());
     std::vector<Pixel>().swap(pixels);
     loan_ = std::move(loan);
   }

@@ -50,5 +50,30 @@ TEST(ImageLoan, MemoryOfAnotherSizeIsNotTaken) {
   EXPECT_EQ(memory, std::vector<Pixel>(5, 0));
 }
 
+TEST(ImageLoan, TheFirstWriteAfterTheDisplayReadsLetsItFinishOnce) {
+  std::vector<Pixel> memory(6, 0);
+  Image image(3, 2, 0x111111);
+  auto loan = std::make_shared<PixelLoan>(memory.data(), memory.size());
+  image.Borrow(loan);
+  int settled = 0;
+  auto settle = [](void* count) { ++*static_cast<int*>(count); };
+  loan->Reading(settle, &settled);
+  const Image& reader = image;
+  EXPECT_EQ(reader.At(1, 1), 0x111111u);
+  EXPECT_EQ(settled, 0) << "reading does not wait";
+  image.Row(1)[2] = 0x222222;
+  EXPECT_EQ(settled, 1);
+  image.At(0, 0) = 0x333333;
+  EXPECT_EQ(settled, 1) << "only the first write waits";
+
+  loan->Reading(settle, &settled);
+  loan->Return();
+  image.At(0, 0) = 0x444444;
+  EXPECT_EQ(settled, 1) << "memory given back is no longer read";
+  loan->Reading(settle, &settled);
+  image.At(0, 0) = 0x555555;
+  EXPECT_EQ(settled, 1);
+}
+
 }  // namespace
 }  // namespace kv::gdi

@@ -76,7 +76,7 @@ bool CopyRect(const gdi::Image& image, SDL_Surface* surface, SDL_Rect* rect) {
 
 WindowStack::~WindowStack() {
   for (Shown& s : windows_) {
-    TakeBack(&s);
+    Unshare(&s);
     SDL_DestroyWindow(s.window);
   }
   if (iconSurface_ != nullptr) SDL_FreeSurface(iconSurface_);
@@ -179,7 +179,7 @@ void WindowStack::Set(const std::vector<WindowView>& topFirst, int32_t focus, in
   // display's focus with no window, and keys pressed meanwhile are lost.
   for (Shown& g : gone) {
     if (g.window == nullptr) continue;
-    TakeBack(&g);
+    Unshare(&g);
     SDL_DestroyWindow(g.window);
   }
 }
@@ -211,6 +211,11 @@ void WindowStack::TakeBack(Shown* s) {
   s->lentFrom = nullptr;
 }
 
+void WindowStack::Unshare(Shown* s) {
+  TakeBack(s);
+  s->shared.reset();
+}
+
 bool WindowStack::Lend(Shown* s, SDL_Surface* surface) {
   // Only the full-screen window: it keeps its size and its image for as
   // long as it is up, and it is the one whose copies cost.
@@ -229,32 +234,55 @@ bool WindowStack::Lend(Shown* s, SDL_Surface* surface) {
   return true;
 }
 
+SDL_Surface* WindowStack::SurfaceOf(Shown* s) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(s->window, &w, &h);
+  // A resized window gets a new surface from the calls below, and the old
+  // one's memory goes: the image must have its pixels back first.
+  if (s->lentFrom != nullptr && (w != s->lentW || h != s->lentH)) TakeBack(s);
+  if (s->fullscreen && !s->unshared) {
+    if (s->shared && (w != s->sharedW || h != s->sharedH)) Unshare(s);
+    if (!s->shared) {
+      s->shared = ShmPresenter::Create(s->window, w, h);
+      s->unshared = !s->shared;
+      s->sharedW = w;
+      s->sharedH = h;
+    }
+    if (s->shared) return s->shared->Surface();
+  }
+  return SDL_GetWindowSurface(s->window);
+}
+
 void WindowStack::PresentOne(Shown* s) {
   if (!s->whole && s->dirty.empty()) return;
-  // A resized window gets a new surface from the call below, and the old
-  // one's memory goes: the image must have its pixels back first.
-  if (s->lentFrom != nullptr) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(s->window, &w, &h);
-    if (w != s->lentW || h != s->lentH) TakeBack(s);
-  }
-  SDL_Surface* surface = SDL_GetWindowSurface(s->window);
+  SDL_Surface* surface = SurfaceOf(s);
   if (surface == nullptr) return;
   if (s->lentFrom != nullptr && s->lentFrom != surface) TakeBack(s);
-  bool lent = false;
-  if (std::shared_ptr<gdi::PixelLoan> loan = s->loan.lock()) lent = s->image->LivesIn(*loan);
+  std::shared_ptr<gdi::PixelLoan> loan = s->loan.lock();
+  bool lent = loan && s->image->LivesIn(*loan);
+  // The server may still be reading what the last present put there.
+  if (s->shared && !lent) s->shared->Settle();
   if (s->whole) {
     s->dirty.assign(1, SDL_Rect{0, 0, s->image->width, s->image->height});
     if (!lent) lent = Lend(s, surface);  // moving the image in copies it whole
   }
-  std::vector<SDL_Rect> shown;
+  std::vector<SDL_Rect>& shown = shown_;
+  shown.clear();
   for (SDL_Rect r : s->dirty) {
     const bool inside = lent ? Clip(&r, surface->w, surface->h) : CopyRect(*s->image, surface, &r);
     if (inside) shown.push_back(r);
   }
   s->dirty.clear();
   s->whole = false;
-  if (!shown.empty()) SDL_UpdateWindowSurfaceRects(s->window, shown.data(), static_cast<int>(shown.size()));
+  if (shown.empty()) return;
+  if (!s->shared) {
+    SDL_UpdateWindowSurfaceRects(s->window, shown.data(), static_cast<int>(shown.size()));
+    return;
+  }
+  s->shared->Put(shown);
+  // What is drawn next waits until the server has read this.
+  loan = s->loan.lock();
+  if (lent && loan) loan->Reading(&ShmPresenter::SettleLender, s->shared.get());
 }
 
 bool WindowStack::Place(uint32_t windowId, WindowPlace* place) const {

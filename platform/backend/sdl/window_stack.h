@@ -7,7 +7,9 @@
 // when the surface has the image's layout: what is drawn on the image is
 // then already in the surface, and Present only updates the rectangles.
 // The image gets its pixels back (a copy) before the surface can go: the
-// window resizes, goes or gets another image. Without a window manager
+// window resizes, goes or gets another image. On X the full-screen window
+// is shown from memory shared with the server (ShmPresenter), and the
+// present does not wait for the server. Without a window manager
 // nothing keeps the stacking order, so the stack raises its windows itself,
 // bottom first, whenever the set or the focus changes.
 
@@ -20,6 +22,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_input.h"
+#include "platform/backend/sdl/shm_present.h"
 
 namespace kv::backend {
 
@@ -72,6 +75,11 @@ class WindowStack {
     std::weak_ptr<gdi::PixelLoan> loan;
     SDL_Surface* lentFrom = nullptr;
     int lentW = 0, lentH = 0;
+    // The full-screen window's shared memory on X, of sharedW x sharedH;
+    // unshared once it could not be had: SDL's window surface then.
+    std::unique_ptr<ShmPresenter> shared;
+    int sharedW = 0, sharedH = 0;
+    bool unshared = false;
   };
 
   Shown* Find(int32_t hwnd);
@@ -79,12 +87,17 @@ class WindowStack {
   void Update(const WindowView& view, Shown* shown);
   void Restack();
   void PresentOne(Shown* shown);
+  // The surface the window's pixels go to, or null.
+  SDL_Surface* SurfaceOf(Shown* shown);
+  // The image gives its pixels back and the window's shared memory goes.
+  static void Unshare(Shown* shown);
   // Moves the image into surface when it has the image's layout.
   bool Lend(Shown* shown, SDL_Surface* surface);
   // The image takes its pixels back from the surface, if it still lives there.
   static void TakeBack(Shown* shown);
 
   std::vector<Shown> windows_;  // topmost first
+  std::vector<SDL_Rect> shown_;  // PresentOne's, kept for its capacity
   gdi::Image icon_;
   SDL_Surface* iconSurface_ = nullptr;  // over icon_'s pixels
   int32_t focus_ = 0;
