@@ -213,7 +213,7 @@ ratios_of_run() {
     if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a < b)}'; then best=$t cheap=$n; fi
   done
   echo "$run $cheap" >>"$work/cheapest"
-  awk -v r="$run" -v b="$best" '$1 == r {printf "%s %s %.3f\n", $1, $2, b > 0 ? ($3 + $4) / b : 0}' \
+  awk -v r="$run" -v b="$best" '$1 == r {printf "%s %s %.3f\n", $1, $2, (b > 0 ? ($3 + $4) / b : 0)}' \
     "$work/results" >>"$work/ratios"
 }
 
