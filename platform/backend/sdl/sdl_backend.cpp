@@ -84,6 +84,8 @@ class SdlBackend final : public Backend {
   int width_, height_;
   int originX_, originY_;
   std::unique_ptr<MonitorWatch> monitors_;
+  bool monitorsRead_ = false;
+  uint32_t monitorsReadAt_ = 0;
   WindowStack windows_;
   InputTranslator input_;
   std::deque<InputEvent> pending_;
@@ -108,7 +110,15 @@ SdlBackend::SdlBackend(const Primary& primary, std::unique_ptr<MonitorWatch> mon
 }
 
 void SdlBackend::Monitors(std::vector<Monitor>* out) {
-  monitors_->Refresh();
+  // The runtime asks at every present, several times a frame, and each read
+  // of the monitors' connection is a system call: a change is taken within
+  // kMonitorCheckMs, as in a wait.
+  const uint32_t now = SDL_GetTicks();
+  if (!monitorsRead_ || now - monitorsReadAt_ >= kMonitorCheckMs) {
+    monitors_->Refresh();
+    monitorsRead_ = true;
+    monitorsReadAt_ = now;
+  }
   out->clear();
   for (const Monitor& m : monitors_->Now()) out->push_back({m.x - originX_, m.y - originY_, m.width, m.height});
   if (out->empty()) out->push_back({0, 0, width_, height_});
