@@ -24,11 +24,11 @@ void Put(std::string& out, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// One second of stereo noise at the mix rate.
-std::string NoiseWav() {
+// Seconds of noise at a rate, stereo or mono.
+std::string NoiseWav(int rate = kMixRate, int channels = 2, int seconds = 1) {
   std::string data;
   uint32_t x = 12345;
-  for (int i = 0; i < kMixRate * 2; ++i) {
+  for (int i = 0; i < rate * channels * seconds; ++i) {
     x = x * 1664525u + 1013904223u;
     Put(data, (x >> 16) & 0x3FFF, 2);
   }
@@ -37,10 +37,10 @@ std::string NoiseWav() {
   out += "WAVEfmt ";
   Put(out, 16, 4);
   Put(out, 1, 2);
-  Put(out, 2, 2);
-  Put(out, kMixRate, 4);
-  Put(out, kMixRate * 4, 4);
-  Put(out, 4, 2);
+  Put(out, static_cast<uint32_t>(channels), 2);
+  Put(out, static_cast<uint32_t>(rate), 4);
+  Put(out, static_cast<uint32_t>(rate * channels * 2), 4);
+  Put(out, static_cast<uint32_t>(channels * 2), 2);
   Put(out, 16, 2);
   out += "data";
   Put(out, static_cast<uint32_t>(data.size()), 4);
@@ -73,6 +73,17 @@ void BM_Mix16Buffers1024Frames(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_Mix16Buffers1024Frames);
+
+// Loading an eight-second loop as the install set holds it, 22050 Hz mono:
+// the conversion to the mix rate is paid here, once, not while mixing.
+void BM_LoadEightSecondsAt22050Mono(benchmark::State& state) {
+  const auto path = std::filesystem::temp_directory_path() / ("load_bench_" + std::to_string(getpid()) + ".wav");
+  std::ofstream(path, std::ios::binary) << NoiseWav(22050, 1, 8);
+  for (auto _ : state) benchmark::DoNotOptimize(LoadWave(path.string()));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 8 * kMixRate);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadEightSecondsAt22050Mono)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

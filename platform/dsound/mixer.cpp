@@ -165,6 +165,16 @@ void Mixer::Regain(Voice& v) {
   else Settle(v);
 }
 
+bool Mixer::SilenceAll() {
+  std::lock_guard lock(mutex_);
+  bool any = !tails_.empty();
+  for (const auto& v : voices_) {
+    any = any || (v->playing && !v->lost);
+    Silence(*v);
+  }
+  return any;
+}
+
 void Mixer::DropTails() {
   std::lock_guard lock(mutex_);
   tails_.clear();

@@ -60,6 +60,10 @@ class Mixer {
   void Silence(Voice& v);
   void Seek(Voice& v, int frame);
   void Regain(Voice& v);
+  // Every playing voice stops, fading out; false when nothing sounds, not
+  // even a fade. For a device about to close, which would otherwise cut the
+  // sound mid-wave.
+  bool SilenceAll();
   // Forgets what is still fading: a device started anew begins in silence.
   void DropTails();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kv::ds {
 namespace {
@@ -20,6 +21,27 @@ double BesselI0(double x) {
 }
 
 double Sinc(double x) { return x == 0 ? 1 : std::sin(M_PI * x) / (M_PI * x); }
+
+// Two four-lane partial sums: the compiler keeps a plain sum in order, one
+// lane at a time.
+float Dot(const float* h, const float* x, int n) {
+  using Lanes = float __attribute__((vector_size(16)));
+  Lanes a{}, b{};
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    Lanes h0, h1, x0, x1;
+    std::memcpy(&h0, h + j, sizeof h0);
+    std::memcpy(&h1, h + j + 4, sizeof h1);
+    std::memcpy(&x0, x + j, sizeof x0);
+    std::memcpy(&x1, x + j + 4, sizeof x1);
+    a += h0 * x0;
+    b += h1 * x1;
+  }
+  a += b;
+  float sum = (a[0] + a[1]) + (a[2] + a[3]);
+  for (; j < n; ++j) sum += h[j] * x[j];
+  return sum;
+}
 
 }  // namespace
 
@@ -90,13 +112,7 @@ void Resampler::Run(const float* in, int64_t n, bool circular, int64_t from, int
     int64_t first = 0;
     const float* h = Row(k, &first, scratch);
     const float* x = window.data() + (first - lo);
-    // Independent partial sums let the compiler use vector lanes.
-    float acc[8] = {};
-    int j = 0;
-    for (; j + 8 <= taps; j += 8)
-      for (int l = 0; l < 8; ++l) acc[l] += h[j + l] * x[j + l];
-    for (; j < taps; ++j) acc[0] += h[j] * x[j];
-    out[k - from] = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+    out[k - from] = Dot(h, x, taps);
   }
 }
 

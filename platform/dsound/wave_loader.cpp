@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <cmath>
 #include <vector>
 
@@ -81,15 +82,17 @@ std::vector<Uint8> ConvertLayout(const SDL_AudioSpec& spec, const Uint8* data, U
     rt::Raise(DSERR_BADFORMAT);
   const int64_t capacity = static_cast<int64_t>(len) * std::max(1, cvt.len_mult);
   if (capacity > kMaxConvertedBytes * 4) rt::Raise(DSERR_OUTOFMEMORY);
-  std::vector<Uint8> buf(static_cast<size_t>(capacity) + 16);
-  std::memcpy(buf.data(), data, len);
-  cvt.buf = buf.data();
+  // Room for SDL's working copies, left uninitialised: it writes before it reads.
+  std::unique_ptr<Uint8[]> buf(new (std::nothrow) Uint8[static_cast<size_t>(capacity) + 16]);
+  if (!buf) rt::Raise(DSERR_OUTOFMEMORY);
+  std::memcpy(buf.get(), data, len);
+  cvt.buf = buf.get();
   cvt.len = static_cast<int>(len);
   if (SDL_ConvertAudio(&cvt) < 0) rt::Raise(DSERR_BADFORMAT);
   const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-  buf.resize(static_cast<size_t>(cvt.len_cvt / frameBytes * frameBytes));
-  if (buf.empty()) rt::Raise(DSERR_INVALIDPARAM);  // no sound to hold
-  return buf;
+  const auto bytes = static_cast<size_t>(cvt.len_cvt / frameBytes * frameBytes);
+  if (bytes == 0) rt::Raise(DSERR_INVALIDPARAM);  // no sound to hold
+  return std::vector<Uint8>(buf.get(), buf.get() + bytes);
 }
 
 int16_t ToSample(float v) { return static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L)); }

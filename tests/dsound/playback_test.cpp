@@ -232,6 +232,22 @@ TEST_F(PlaybackTest, ReleasingAPlayingBufferFadesItOut) {
   EXPECT_EQ(Render(4), std::vector<int>(4, 0));
 }
 
+// A device about to close fades out what plays and waits only when
+// something sounds, a fade of a released buffer included.
+TEST_F(PlaybackTest, SilenceAllFadesWhatPlaysAndTellsWhetherAnythingSounds) {
+  EXPECT_FALSE(GlobalMixer().SilenceAll());
+  auto b = Ramp(1000);
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  Render(10);
+  EXPECT_TRUE(GlobalMixer().SilenceAll());
+  EXPECT_EQ(b->GetStatus(), 0);
+  ExpectGlide(Render(kRampFrames + 4), Range(10, 14 + kRampFrames), 1, 0);
+  EXPECT_FALSE(GlobalMixer().SilenceAll());
+  b->Play(0, 0, 0);
+  b.reset();
+  EXPECT_TRUE(GlobalMixer().SilenceAll());
+}
+
 // A sound held to its end is polled without pause; virtual time must pass.
 TEST_F(PlaybackTest, StatusPollHookLetsTheMixerAdvance) {
   auto b = Ramp(1000);

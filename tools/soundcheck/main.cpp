@@ -3,10 +3,12 @@
 //   soundcheck [--loop] FILE...                  one row per file
 //   soundcheck --segments S0,S1,...,Sn FILE      one row per stretch [Si, Si+1) s, and the whole
 //   soundcheck --clicks ... lists every click found as well
+//   soundcheck --steps-at T1,T2,... FILE         the largest step within 2 ms of each moment
 //
 // Columns: peak and RMS in dBFS, samples at the rails, the band above
 // 11.5 kHz relative to the whole (dB; "-" when the rate cannot hold it), and
 // the clicks (single-sample steps far above their 20 ms neighbourhood).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,26 @@ void Row(const std::string& name, const soundcheck::Pcm& pcm, soundcheck::Edges 
                 c.around > 0 ? c.step / c.around : 0.0);
 }
 
+// The largest single-sample step within 2 ms of `seconds`, either channel,
+// beside the mean step of the 20 ms around it.
+void StepAt(const soundcheck::Pcm& pcm, double seconds) {
+  const auto at = static_cast<int64_t>(seconds * pcm.rate);
+  const int64_t near = pcm.rate / 500, half = pcm.rate / 100;
+  int largest = 0;
+  double sum = 0;
+  int64_t count = 0, where = at;
+  for (int64_t f = std::max<int64_t>(1, at - half); f < std::min(pcm.Frames(), at + half); ++f)
+    for (int c = 0; c < pcm.channels; ++c) {
+      const int step = std::abs(pcm.samples[f * pcm.channels + c] - pcm.samples[(f - 1) * pcm.channels + c]);
+      sum += step;
+      ++count;
+      if (std::abs(f - at) <= near && step > largest) largest = step, where = f;
+    }
+  const double mean = count ? sum / count : 0;
+  std::printf("    %9.3f s: largest step %5d at %9.4f s, mean step around %.1f (x%.0f)\n", seconds, largest,
+              static_cast<double>(where) / pcm.rate, mean, mean > 0 ? largest / mean : 0.0);
+}
+
 std::vector<double> Numbers(const char* list) {
   std::vector<double> v;
   std::stringstream in(list);
@@ -46,12 +68,13 @@ std::vector<double> Numbers(const char* list) {
 
 int main(int argc, char** argv) {
   bool looped = false, listClicks = false;
-  std::vector<double> segments;
+  std::vector<double> segments, moments;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--loop") == 0) looped = true;
     else if (std::strcmp(argv[i], "--clicks") == 0) listClicks = true;
     else if (std::strcmp(argv[i], "--segments") == 0 && i + 1 < argc) segments = Numbers(argv[++i]);
+    else if (std::strcmp(argv[i], "--steps-at") == 0 && i + 1 < argc) moments = Numbers(argv[++i]);
     else files.emplace_back(argv[i]);
   }
   if (files.empty()) {
@@ -74,6 +97,7 @@ int main(int argc, char** argv) {
       Row(label, soundcheck::Slice(pcm, from, to), soundcheck::Edges::Open, from, listClicks);
     }
     Row(name, pcm, looped ? soundcheck::Edges::Loop : soundcheck::Edges::Silence, 0, listClicks);
+    for (double m : moments) StepAt(pcm, m);
   }
   return 0;
 }

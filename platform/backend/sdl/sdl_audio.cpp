@@ -10,6 +10,7 @@ namespace {
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * 2;
 constexpr Uint16 kPeriodFrames = 1024;  // about 23 ms: short enough for effects to feel prompt
+constexpr Uint32 kFadeOutMs = 60;       // two periods and more: the fade is rendered and played
 }  // namespace
 
 bool SdlAudio::Start(ds::Mixer* mixer) {
@@ -42,6 +43,8 @@ bool SdlAudio::Start(ds::Mixer* mixer) {
 
 void SdlAudio::Stop() {
   if (device_ == 0) return;
+  // Closing cuts what plays mid-wave, which clicks: it fades out first.
+  if (mixer_ != nullptr && mixer_->SilenceAll()) SDL_Delay(kFadeOutMs);
   SDL_CloseAudioDevice(device_);  // waits for a running callback
   device_ = 0;
   mixer_ = nullptr;
