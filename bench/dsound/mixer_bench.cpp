@@ -47,6 +47,9 @@ std::string NoiseWav(int rate = kMixRate, int channels = 2, int seconds = 1) {
   return out + data;
 }
 
+// 16 buffers at volumes -0 to -15 dB (state.range(0) hundredths lower): at
+// 0 their sum is far over full scale, so the master bends every sample; at
+// -2400 it stays under -3 dBFS, as a scene's sound does.
 void BM_Mix16Buffers1024Frames(benchmark::State& state) {
   SilentDevice device;
   SetAudioDevice(&device);
@@ -56,7 +59,7 @@ void BM_Mix16Buffers1024Frames(benchmark::State& state) {
   std::vector<std::shared_ptr<DSBuffer>> buffers{ds->CreateSoundBufferFromFile(path.string())};
   for (int i = 1; i < 16; ++i) buffers.push_back(ds->DuplicateSoundBuffer(buffers[0]));
   for (int i = 0; i < 16; ++i) {
-    buffers[i]->SetVolume(-100 * i);
+    buffers[i]->SetVolume(-100 * i - static_cast<int32_t>(state.range(0)));
     buffers[i]->SetPan(1000 * (i - 8));
     buffers[i]->SetCurrentPosition(i * 1000 * kBytesPerFrame);
     buffers[i]->Play(0, 0, DSBPLAY_LOOPING);
@@ -72,7 +75,7 @@ void BM_Mix16Buffers1024Frames(benchmark::State& state) {
   SetAudioDevice(nullptr);
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_Mix16Buffers1024Frames);
+BENCHMARK(BM_Mix16Buffers1024Frames)->Arg(0)->Arg(2400);
 
 // Loading an eight-second loop as the install set holds it, 22050 Hz mono:
 // the conversion to the mix rate is paid here, once, not while mixing.

@@ -114,9 +114,11 @@ void ComputeGains(int32_t volume, int32_t pan, float* left, float* right) {
 float Master(float x) {
   const float size = std::fabs(x);
   if (size <= kKnee) return x;
-  // Slope 1 at the knee, flattening towards the ceiling, never reaching it.
+  // Slope 1 at the knee, flattening towards the ceiling, never reaching it;
+  // a division where a hyperbolic tangent would cost a dozen times more.
   const float room = kCeiling - kKnee;
-  return std::copysign(kKnee + room * std::tanh((size - kKnee) / room), x);
+  const float over = (size - kKnee) / room;
+  return std::copysign(kKnee + room * over / (1 + over), x);
 }
 
 void Mixer::Add(const std::shared_ptr<Voice>& voice) {

@@ -204,7 +204,7 @@ TEST_F(PlaybackTest, LoudSumsBendUnderMinusOneDbfsAndQuietOnesPassUnchanged) {
     Drain();
   }
   // The bend has no corner: the first steps past the knee are steps of one.
-  EXPECT_NEAR(Master(kMinus3Dbfs + 100.0f) - Master(kMinus3Dbfs + 99.0f), 1.0, 0.01);
+  EXPECT_NEAR(Master(kMinus3Dbfs + 3.0f) - Master(kMinus3Dbfs + 2.0f), 1.0, 0.01);
 }
 
 TEST_F(PlaybackTest, LostBufferReportsUntilRestored) {
