@@ -9,7 +9,9 @@
 // WaitForInput advance time (Sleep(0) by 1 ms, as the real backend idles),
 // and busy polling: every kBusyReadsPerMs-th clock read (or poll that finds
 // no input, or wait that cannot advance) without time moving advances it by
-// 1 ms, so a loop that never sleeps still sees time pass.
+// 1 ms, so a loop that never sleeps still sees time pass. A sleep ends at
+// the time of a queued "close" of the session that falls within it, and
+// lasts 1 ms when one is already due (see Backend::Sleep).
 //
 // Keys: a key going down that types a character (KeyboardModel) is followed
 // at once by the Text of that character, as the real backend receives it.
