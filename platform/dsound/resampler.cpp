@@ -7,8 +7,8 @@
 namespace kv::ds {
 namespace {
 
-constexpr int kPhases = 256;           // rows per input frame; between rows, interpolated
-constexpr int kZeroCrossings = 48;     // of the sinc on each side, at the lower rate
+constexpr int kPhases = 256;        // rows per input frame; between rows, interpolated
+constexpr int kZeroCrossings = 48;  // of the sinc on each side, at the lower rate
 constexpr double kStopbandDb = 80;
 
 double BesselI0(double x) {
@@ -67,13 +67,16 @@ Resampler::Resampler(int inRate, int outRate) : inRate_(inRate), outRate_(outRat
       row[j] = cutoff * Sinc(cutoff * u) * BesselI0(beta * std::sqrt(1 - x * x));
       sum += row[j];
     }
-    for (int j = 0; j < taps; ++j) table_[static_cast<size_t>(p) * taps + j] = static_cast<float>(row[j] / sum);
+    for (int j = 0; j < taps; ++j)
+      table_[static_cast<size_t>(p) * taps + j] = static_cast<float>(row[j] / sum);
   }
 }
 
 int64_t Resampler::OutputFrames(int64_t inFrames) const { return inFrames * outRate_ / inRate_; }
 
-int64_t Resampler::EdgeFrames() const { return (static_cast<int64_t>(half_) + 2) * outRate_ / inRate_ + 2; }
+int64_t Resampler::EdgeFrames() const {
+  return (static_cast<int64_t>(half_) + 2) * outRate_ / inRate_ + 2;
+}
 
 // The taps of output frame k, and in *first the input frame of its first tap.
 const float* Resampler::Row(int64_t k, int64_t* first, std::vector<float>& scratch) const {
@@ -92,7 +95,8 @@ const float* Resampler::Row(int64_t k, int64_t* first, std::vector<float>& scrat
   return scratch.data();
 }
 
-void Resampler::Run(const float* in, int64_t n, bool circular, int64_t from, int64_t to, float* out) const {
+void Resampler::Run(const float* in, int64_t n, bool circular, int64_t from, int64_t to,
+                    float* out) const {
   if (to <= from) return;
   // The input the range reads, with what lies around the channel filled in.
   int64_t lo = 0, hi = 0;
@@ -103,8 +107,10 @@ void Resampler::Run(const float* in, int64_t n, bool circular, int64_t from, int
   std::vector<float> window(static_cast<size_t>(hi - lo));
   for (int64_t i = lo; i < hi; ++i) {
     float v = 0;
-    if (i >= 0 && i < n) v = in[i];
-    else if (circular && n > 0) v = in[((i % n) + n) % n];
+    if (i >= 0 && i < n)
+      v = in[i];
+    else if (circular && n > 0)
+      v = in[((i % n) + n) % n];
     window[static_cast<size_t>(i - lo)] = v;
   }
   const int taps = 2 * half_;

@@ -63,13 +63,20 @@ struct Opened {
   bool loops;
 };
 const Opened kAll[] = {
-    {&SoundState::gsndClink, "clink", 4, false},       {&SoundState::gsndThunder, "thunder", 2, false},
-    {&SoundState::gsndSc1Back, "sc1back", 1, true},    {&SoundState::gsndZombMoan, "zombmoan", 1, true},
-    {&SoundState::gsndSc3Back, "sc3back", 1, true},    {&SoundState::gsndSc5Back, "sc5back", 1, true},
-    {&SoundState::gsndTeleNear, "telenear", 1, false}, {&SoundState::gsndTeleFar, "telefar", 1, false},
-    {&SoundState::gsndClunk, "clunk", 1, false},       {&SoundState::gsndZombSlap, "zombslap", 2, false},
-    {&SoundState::gsndChicken, "chicken", 1, false},   {&SoundState::gsndGun1, "gun1", 1, false},
-    {&SoundState::gsndGun2, "gun2", 1, false},         {&SoundState::gsndGate, "gate", 1, true},
+    {&SoundState::gsndClink, "clink", 4, false},
+    {&SoundState::gsndThunder, "thunder", 2, false},
+    {&SoundState::gsndSc1Back, "sc1back", 1, true},
+    {&SoundState::gsndZombMoan, "zombmoan", 1, true},
+    {&SoundState::gsndSc3Back, "sc3back", 1, true},
+    {&SoundState::gsndSc5Back, "sc5back", 1, true},
+    {&SoundState::gsndTeleNear, "telenear", 1, false},
+    {&SoundState::gsndTeleFar, "telefar", 1, false},
+    {&SoundState::gsndClunk, "clunk", 1, false},
+    {&SoundState::gsndZombSlap, "zombslap", 2, false},
+    {&SoundState::gsndChicken, "chicken", 1, false},
+    {&SoundState::gsndGun1, "gun1", 1, false},
+    {&SoundState::gsndGun2, "gun2", 1, false},
+    {&SoundState::gsndGate, "gate", 1, true},
     {&SoundState::gsndAlarm, "alarm", 1, false},
 };
 
@@ -82,7 +89,8 @@ TEST(CleanSoundTest, EverySoundStoppedMidPlayAndResumedMakesNoClick) {
     SCOPED_TRACE(o.name);
     clsSound& s = rig.Open(o.sound, o.name, o.buffers);
     const int frames = s.Buffers().at(0)->Data()->Frames();
-    const auto half = static_cast<uint32_t>(std::min<int64_t>(frames / 2 * 1000 / ds::kMixRate, 1500));
+    const auto half =
+        static_cast<uint32_t>(std::min<int64_t>(frames / 2 * 1000 / ds::kMixRate, 1500));
     rig.h.Backend().CaptureAudio(static_cast<size_t>(FrameAt(half + 800)));
     s.Play(o.loops ? ds::DSBPLAY_LOOPING : 0);
     rig.Wait(half);

@@ -26,7 +26,8 @@ void Row(const std::string& name, const soundcheck::Pcm& pcm, soundcheck::Edges 
          int64_t offset, bool listClicks) {
   const auto clicks = soundcheck::FindClicks(pcm, edges);
   char band[32] = "-";
-  if (pcm.rate > 2 * kHighBandHz) std::snprintf(band, sizeof band, "%.1f", soundcheck::BandAboveDb(pcm, kHighBandHz));
+  if (pcm.rate > 2 * kHighBandHz)
+    std::snprintf(band, sizeof band, "%.1f", soundcheck::BandAboveDb(pcm, kHighBandHz));
   std::printf("%-22s %8.2f %8.2f %6lld %8s %6zu\n", name.c_str(), soundcheck::PeakDbfs(pcm),
               soundcheck::RmsDbfs(pcm), static_cast<long long>(soundcheck::RailSamples(pcm)), band,
               clicks.size());
@@ -47,14 +48,16 @@ void StepAt(const soundcheck::Pcm& pcm, double seconds) {
   int64_t count = 0, where = at;
   for (int64_t f = std::max<int64_t>(1, at - half); f < std::min(pcm.Frames(), at + half); ++f)
     for (int c = 0; c < pcm.channels; ++c) {
-      const int step = std::abs(pcm.samples[f * pcm.channels + c] - pcm.samples[(f - 1) * pcm.channels + c]);
+      const int step =
+          std::abs(pcm.samples[f * pcm.channels + c] - pcm.samples[(f - 1) * pcm.channels + c]);
       sum += step;
       ++count;
       if (std::abs(f - at) <= near && step > largest) largest = step, where = f;
     }
   const double mean = count ? sum / count : 0;
-  std::printf("    %9.3f s: largest step %5d at %9.4f s, mean step around %.1f (x%.0f)\n", seconds, largest,
-              static_cast<double>(where) / pcm.rate, mean, mean > 0 ? largest / mean : 0.0);
+  std::printf("    %9.3f s: largest step %5d at %9.4f s, mean step around %.1f (x%.0f)\n", seconds,
+              largest, static_cast<double>(where) / pcm.rate, mean,
+              mean > 0 ? largest / mean : 0.0);
 }
 
 std::vector<double> Numbers(const char* list) {
@@ -71,11 +74,16 @@ int main(int argc, char** argv) {
   std::vector<double> segments, moments;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--loop") == 0) looped = true;
-    else if (std::strcmp(argv[i], "--clicks") == 0) listClicks = true;
-    else if (std::strcmp(argv[i], "--segments") == 0 && i + 1 < argc) segments = Numbers(argv[++i]);
-    else if (std::strcmp(argv[i], "--steps-at") == 0 && i + 1 < argc) moments = Numbers(argv[++i]);
-    else files.emplace_back(argv[i]);
+    if (std::strcmp(argv[i], "--loop") == 0)
+      looped = true;
+    else if (std::strcmp(argv[i], "--clicks") == 0)
+      listClicks = true;
+    else if (std::strcmp(argv[i], "--segments") == 0 && i + 1 < argc)
+      segments = Numbers(argv[++i]);
+    else if (std::strcmp(argv[i], "--steps-at") == 0 && i + 1 < argc)
+      moments = Numbers(argv[++i]);
+    else
+      files.emplace_back(argv[i]);
   }
   if (files.empty()) {
     std::fprintf(stderr, "usage: soundcheck [--loop] [--clicks] [--segments S0,S1,...] FILE...\n");

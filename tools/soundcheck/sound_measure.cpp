@@ -71,7 +71,8 @@ Pcm Slice(const Pcm& pcm, int64_t from, int64_t to) {
   Pcm s{pcm.rate, pcm.channels, {}};
   to = std::min(to, pcm.Frames());
   from = std::clamp<int64_t>(from, 0, to);
-  s.samples.assign(pcm.samples.begin() + from * pcm.channels, pcm.samples.begin() + to * pcm.channels);
+  s.samples.assign(pcm.samples.begin() + from * pcm.channels,
+                   pcm.samples.begin() + to * pcm.channels);
   return s;
 }
 
@@ -112,7 +113,8 @@ std::vector<Click> FindClicks(const Pcm& pcm, Edges edges, double ratio, int min
         if (std::abs(k - j) > near) other = std::max(other, e[k]);
       if (2 * other >= e[j]) continue;
       const Click click{j - pad, c, e[j], around};
-      if (!clicks.empty() && clicks.back().channel == c && click.frame - clicks.back().frame <= near) {
+      if (!clicks.empty() && clicks.back().channel == c &&
+          click.frame - clicks.back().frame <= near) {
         if (click.step > clicks.back().step) clicks.back() = click;
         continue;
       }
@@ -120,7 +122,8 @@ std::vector<Click> FindClicks(const Pcm& pcm, Edges edges, double ratio, int min
     }
   }
   // A click on both sides at once is one click.
-  std::sort(clicks.begin(), clicks.end(), [](const Click& a, const Click& b) { return a.frame < b.frame; });
+  std::sort(clicks.begin(), clicks.end(),
+            [](const Click& a, const Click& b) { return a.frame < b.frame; });
   std::vector<Click> merged;
   for (const Click& c : clicks) {
     if (!merged.empty() && c.frame - merged.back().frame <= near) {
@@ -139,12 +142,14 @@ double BandAboveDb(const Pcm& pcm, double hz) {
   std::vector<double> window(kSize);
   for (size_t i = 0; i < kSize; ++i) {  // Blackman-Harris: far sidelobes under -92 dB
     const double t = 2 * M_PI * static_cast<double>(i) / kSize;
-    window[i] = 0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
+    window[i] =
+        0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
   }
   const auto firstBin = static_cast<size_t>(std::ceil(hz * kSize / pcm.rate));
   double band = 0, total = 0;
   std::vector<std::complex<double>> a(kSize);
-  for (int64_t start = 0; start == 0 || start + static_cast<int64_t>(kSize) <= n; start += kSize / 2) {
+  for (int64_t start = 0; start == 0 || start + static_cast<int64_t>(kSize) <= n;
+       start += kSize / 2) {
     for (size_t i = 0; i < kSize; ++i) {
       double v = 0;
       const int64_t f = start + static_cast<int64_t>(i);

@@ -25,25 +25,25 @@ Pcm Slice(const Pcm& pcm, int64_t from, int64_t to);
 struct Click {
   int64_t frame = 0;
   int channel = 0;
-  int step = 0;           // |x[frame] - x[frame - 1]|
-  double around = 0;      // mean |step| on the busier side of it
+  int step = 0;       // |x[frame] - x[frame - 1]|
+  double around = 0;  // mean |step| on the busier side of it
 };
 
 // Single-sample steps far above their neighbourhood: at least `ratio` times
 // the mean step of the 10 ms on either side of them (each side on its own, so
-// a sound's onset, loud after and quiet before, is no click) and at least
+// a sound's onset, loud after and quiet before, is no click), at least
 // `minStep` (smaller ones are too quiet to hear), and more than twice any
 // other step in the 20 ms either side but the millisecond next to it (a buzz
-// or a crackle repeats its steps; a click stands alone). Around a sound is silence
-// (a sound that starts or ends away from zero clicks there), or, for a loop,
-// the sound again; `Edges::Open` looks only inside (a stretch cut out of a
-// longer capture). Steps closer than a millisecond, on any channel, are one click, reported by
-// its largest step.
+// or a crackle repeats its steps; a click stands alone). Around a sound is
+// silence (a sound that starts or ends away from zero clicks there), or, for
+// a loop, the sound again; `Edges::Open` looks only inside (a stretch cut out
+// of a longer capture). Steps closer than a millisecond, on any channel, are
+// one click, reported by its largest step.
 enum class Edges { Silence, Loop, Open };
 inline constexpr double kClickRatio = 16;
 inline constexpr int kClickMinStep = 64;
-std::vector<Click> FindClicks(const Pcm& pcm, Edges edges = Edges::Silence, double ratio = kClickRatio,
-                              int minStep = kClickMinStep);
+std::vector<Click> FindClicks(const Pcm& pcm, Edges edges = Edges::Silence,
+                              double ratio = kClickRatio, int minStep = kClickMinStep);
 
 // Energy above `hz` relative to the whole, in dB (negative; -200 for silence),
 // from averaged windowed spectra of the channels' sum.
