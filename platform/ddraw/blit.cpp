@@ -20,12 +20,15 @@ struct Span {
 
 // Nearest neighbour at pixel centres: destination i reads source
 // s + floor((i + 0.5) * sl / dl), so a 2x stretch doubles every pixel.
-Span MapAxis(int64_t d, int64_t dl, int64_t s, int64_t sl, int c0, int c1, int k0, int k1) {
-  Span span;
+// Fills span, whose columns keep their memory from one blit to the next.
+void MapAxis(Span& span, int64_t d, int64_t dl, int64_t s, int64_t sl, int c0, int c1, int k0,
+             int k1) {
+  span.first = 0;
   span.unscaled = dl == sl;
+  span.src.clear();
   const int64_t lo = std::max<int64_t>(d, c0);
   const int64_t hi = std::min<int64_t>(d + dl, c1);
-  if (lo >= hi) return span;
+  if (lo >= hi) return;
   auto source = [&](int64_t p) {
     const int64_t i = p - d;
     return span.unscaled ? s + i : s + ((2 * i + 1) * sl) / (2 * dl);
@@ -35,11 +38,11 @@ Span MapAxis(int64_t d, int64_t dl, int64_t s, int64_t sl, int c0, int c1, int k
   while (first <= last && source(first) < k0) ++first;
   while (last >= first && source(last) >= k1) --last;
   span.first = first;
-  if (first > last) return span;
+  if (first > last) return;
   span.src.resize(static_cast<size_t>(last - first + 1));
   if (span.unscaled) {
     for (size_t k = 0; k < span.src.size(); ++k) span.src[k] = static_cast<int>(source(first) + k);
-    return span;
+    return;
   }
   // A step along the axis adds 2 * sl to the numerator: carry quotient and
   // remainder instead of dividing for every pixel.
@@ -56,7 +59,6 @@ Span MapAxis(int64_t d, int64_t dl, int64_t s, int64_t sl, int c0, int c1, int k
       r -= den;
     }
   }
-  return span;
 }
 
 bool Transparent(Pixel p, const ColourKey& key) {
@@ -386,7 +388,8 @@ void CopyRows(const DstPlane& dst, const Span& xs, const Span& ys, const SrcPlan
   }
 }
 
-Span Local(Span span, int originX) {
+// In place: a blit maps its columns once and reads them once.
+const Span& Local(Span& span, int originX) {
   for (int& x : span.src) x -= originX;
   return span;
 }
@@ -405,9 +408,11 @@ Rect Blit(const DstPlane& dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, c
           int64_t sx, int64_t sy, int64_t sw, int64_t sh, const ColourKey& key,
           std::vector<Rect>* changed) {
   if (!dst.Valid() || !src.Valid() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return {};
-  const Span xs = MapAxis(dx, dw, sx, sw, dst.clip.x0, dst.clip.x1, src.clip.x0, src.clip.x1);
+  // Kept from blit to blit, so that a frame's blits allocate nothing.
+  thread_local Span xs, ys;
+  MapAxis(xs, dx, dw, sx, sw, dst.clip.x0, dst.clip.x1, src.clip.x0, src.clip.x1);
   if (xs.Empty()) return {};
-  const Span ys = MapAxis(dy, dh, sy, sh, dst.clip.y0, dst.clip.y1, src.clip.y0, src.clip.y1);
+  MapAxis(ys, dy, dh, sy, sh, dst.clip.y0, dst.clip.y1, src.clip.y0, src.clip.y1);
   if (ys.Empty()) return {};
   const Rect written{static_cast<int>(xs.first), static_cast<int>(ys.first),
                      static_cast<int>(xs.first + xs.src.size()),
