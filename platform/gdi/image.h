@@ -25,13 +25,16 @@ constexpr uint32_t ToColour(Pixel p) {
 // backend that shows a window straight from it, so that what is drawn there
 // reaches the display without a copy. The lender takes it back (Return)
 // before the memory goes away: the image keeps its pixels, in a copy of its
-// own, and notices nothing. A lender whose display may still be reading the
-// memory says so (Reading); the next write first lets it finish (Settle).
+// own, and notices nothing. Memory the loan keeps alive itself (keep)
+// stays the image's when it goes back, unshown, and nothing is copied. A
+// lender whose display may still be reading the memory says so (Reading);
+// the next write first lets it finish (Settle).
 class PixelLoan {
  public:
   using Settle = void (*)(void* lender);
 
-  PixelLoan(Pixel* memory, size_t count) : data_(memory), count_(count) {}
+  PixelLoan(Pixel* memory, size_t count, std::shared_ptr<const void> keep = nullptr)
+      : data_(memory), count_(count), keep_(std::move(keep)) {}
   PixelLoan(const PixelLoan&) = delete;
   PixelLoan& operator=(const PixelLoan&) = delete;
 
@@ -46,10 +49,12 @@ class PixelLoan {
     return data_;
   }
   size_t Count() const { return count_; }
-  bool Returned() const { return !own_.empty() || count_ == 0; }
+  bool Returned() const { return returned_ || count_ == 0; }
   void Return() {
     settle_ = nullptr;
     if (Returned()) return;
+    returned_ = true;
+    if (keep_) return;
     own_.assign(data_, data_ + count_);
     data_ = own_.data();
   }
@@ -64,9 +69,17 @@ class PixelLoan {
   Pixel* data_;
   size_t count_;
   std::vector<Pixel> own_;
+  std::shared_ptr<const void> keep_;
+  bool returned_ = false;
   Settle settle_ = nullptr;
   void* lender_ = nullptr;
 };
+
+namespace detail {
+// Copies count pixels to `to`, giving the pages of `from` back to the system
+// as it goes: a frame-sized image moving into lent memory is never held twice.
+void MoveGivingBack(Pixel* from, size_t count, Pixel* to);
+}  // namespace detail
 
 struct Image {
   int width = 0;
@@ -104,7 +117,11 @@ struct Image {
   void Borrow(std::shared_ptr<PixelLoan> loan) {
     const size_t count = PixelCount();
     if (!loan || loan->Count() != count) return;
-    std::copy(Data(), Data() + count, loan->Writable());
+    Pixel* to = loan->Writable();
+    if (loan_)
+      std::copy(Data(), Data() + count, to);
+    else
+      detail::MoveGivingBack(pixels.data(), count, to);  // its own pixels go right after
     std::vector<Pixel>().swap(pixels);
     loan_ = std::move(loan);
   }

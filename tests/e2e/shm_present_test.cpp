@@ -112,6 +112,20 @@ TEST_F(ShmPresent, TheScreenHoldsWhatEachPresentShowed) {
   }
 }
 
+TEST_F(ShmPresent, TheImageKeepsItsMemoryWithoutACopyWhenTheWindowGoes) {
+  Paint(20, 20, 0x13579B);
+  backend_->Present();
+  const gdi::Image& reader = image_;
+  const gdi::Pixel* before = reader.Data();
+  backend_->SetWindows({}, 0);
+  backend_->Present();
+  EXPECT_EQ(reader.Data(), before) << "the image was copied";
+  EXPECT_EQ(reader.At(25, 25), 0x13579Bu);
+  EXPECT_EQ(reader.At(0, 0), 0x102030u);
+  image_.At(0, 0) = 0x2468AC;  // still its memory to draw on
+  EXPECT_EQ(reader.At(0, 0), 0x2468ACu);
+}
+
 TEST_F(ShmPresent, APresentDoesNotWaitForTheServer) {
   Paint(10, 10, 0xABCDEF);
   EXPECT_TRUE(ReturnsWhileStopped([&] { backend_->Present(); }));

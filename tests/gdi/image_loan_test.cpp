@@ -75,5 +75,37 @@ TEST(ImageLoan, TheFirstWriteAfterTheDisplayReadsLetsItFinishOnce) {
   EXPECT_EQ(settled, 1);
 }
 
+TEST(ImageLoan, KeptMemoryStaysTheImagesWhenItGoesBackAndGoesWithIt) {
+  auto memory = std::make_shared<std::vector<Pixel>>(6, 0);
+  std::weak_ptr<std::vector<Pixel>> watch = memory;
+  Pixel* at = memory->data();
+  {
+    Image image(3, 2, 0x111111);
+    auto loan = std::make_shared<PixelLoan>(at, 6, std::move(memory));
+    image.Borrow(loan);
+    loan->Return();
+    loan.reset();
+    const Image& reader = image;
+    EXPECT_EQ(reader.Data(), at) << "no copy";
+    image.At(2, 1) = 0x222222;
+    EXPECT_EQ(at[5], 0x222222u) << "it draws where it lives";
+    EXPECT_FALSE(watch.expired()) << "the memory lives as long as the image";
+  }
+  EXPECT_TRUE(watch.expired()) << "and goes with it";
+}
+
+// A frame-sized image gives its own pages back as it moves: every pixel must
+// still arrive, across steps and unaligned page edges.
+TEST(ImageLoan, AFrameSizedImageArrivesWholeWhenItMovesIn) {
+  constexpr int kW = 1001, kH = 333;
+  Image image(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) image.At(x, y) = static_cast<Pixel>(y * kW + x) * 2654435761u;
+  std::vector<Pixel> memory(static_cast<size_t>(kW) * kH, 0);
+  image.Borrow(std::make_shared<PixelLoan>(memory.data(), memory.size()));
+  for (size_t i = 0; i < memory.size(); ++i)
+    ASSERT_EQ(memory[i], static_cast<Pixel>(i) * 2654435761u) << "pixel " << i;
+}
+
 }  // namespace
 }  // namespace kv::gdi

@@ -18,6 +18,7 @@ struct ShmPresenter::X {
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
   bool attached = false;
+  std::shared_ptr<void> memory;  // the segment's mapping in this process
 
   X() { segment.shmaddr = reinterpret_cast<char*>(-1); }
   X(const X&) = delete;
@@ -25,7 +26,6 @@ struct ShmPresenter::X {
   ~X() {
     if (attached) XShmDetach(display, &segment);
     if (image != nullptr) XDestroyImage(image);  // the structure only: the memory is the segment's
-    if (segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment.shmaddr);
     if (gc != nullptr) XFreeGC(display, gc);
     if (display != nullptr) XFlush(display);
   }
@@ -89,6 +89,7 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(SDL_Window* window, int width
   x->segment.shmaddr = static_cast<char*>(shmat(x->segment.shmid, nullptr, 0));
   x->segment.readOnly = False;
   const bool mapped = x->segment.shmaddr != reinterpret_cast<char*>(-1);
+  if (mapped) x->memory = std::shared_ptr<void>(x->segment.shmaddr, [](void* at) { shmdt(at); });
   const bool attached = mapped && Attach(x.get());
   // Gone with the last attachment, also when this process ends unexpectedly.
   shmctl(x->segment.shmid, IPC_RMID, nullptr);
@@ -110,9 +111,12 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(SDL_Window* window, int width
 
 ShmPresenter::ShmPresenter(std::unique_ptr<X> x) : x_(std::move(x)) {}
 
+std::shared_ptr<const void> ShmPresenter::Memory() const { return x_->memory; }
+
 ShmPresenter::~ShmPresenter() {
   SDL_FreeSurface(surface_);
-  // The detach follows the puts: the server has read them before it lets go.
+  // The detach follows the puts: the server has read them before it lets
+  // go. This process's mapping goes with the last image living in it.
 }
 
 void ShmPresenter::Put(const std::vector<SDL_Rect>& rects) {

@@ -25,6 +25,8 @@ class ShmPresenter {
 
   // The shared pixels as a surface of the window's size (0x00RRGGBB rows).
   SDL_Surface* Surface() const { return surface_; }
+  // Keeps the pixels' memory for whoever holds it, past this presenter.
+  std::shared_ptr<const void> Memory() const;
   // Sends the rectangles of the surface to the window.
   void Put(const std::vector<SDL_Rect>& rects);
   // Returns once the server has read everything put so far.

@@ -224,7 +224,9 @@ bool WindowStack::Lend(Shown* s, SDL_Surface* surface) {
       SDL_MUSTLOCK(surface) || surface->w != image->width || surface->h != image->height ||
       surface->pitch != surface->w * 4 || image->PixelCount() != static_cast<size_t>(image->width) * image->height)
     return false;
-  auto loan = std::make_shared<gdi::PixelLoan>(static_cast<gdi::Pixel*>(surface->pixels), image->PixelCount());
+  // Shared memory stays the image's when the window goes: no copy then.
+  auto loan = std::make_shared<gdi::PixelLoan>(static_cast<gdi::Pixel*>(surface->pixels), image->PixelCount(),
+                                               s->shared ? s->shared->Memory() : nullptr);
   image->Borrow(loan);
   if (!image->LivesIn(*loan)) return false;
   s->loan = loan;

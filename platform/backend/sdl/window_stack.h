@@ -9,7 +9,8 @@
 // The image gets its pixels back (a copy) before the surface can go: the
 // window resizes, goes or gets another image. On X the full-screen window
 // is shown from memory shared with the server (ShmPresenter), and the
-// present does not wait for the server. Without a window manager
+// present does not wait for the server; when that window goes, the image
+// stays in the memory, without a copy. Without a window manager
 // nothing keeps the stacking order, so the stack raises its windows itself,
 // bottom first, whenever the set or the focus changes.
 
