@@ -5,7 +5,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,6 +165,22 @@ TEST_F(TwoMonitors, EveryMonitorCoveredFromSplashToPromptAndWhenMonitorsChange) 
   ASSERT_TRUE(xorg_.Xrandr({"--output", "DUMMY1", "--off"}));
   std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(xorg_.Xrandr({"--output", "DUMMY1", "--mode", "1280x720_60", "--pos", "1920x0"}));
+  // Printed, not asserted: when a window of 1280 x 720 at 1920, 0 is up again.
+  const auto switchedOn = std::chrono::steady_clock::now();
+  if (OnPath("xwininfo")) {
+    const std::string list = rig_.File("windows.txt");
+    bool up = false;
+    while (!up && std::chrono::steady_clock::now() - switchedOn < std::chrono::milliseconds(kAppearMs)) {
+      RunToEnd({"xwininfo", "-root", "-children"}, {{"DISPLAY", xorg_.Display()}}, kToolMs, list);
+      std::ifstream in(list);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      up = text.find("1280x720+1920+0") != std::string::npos;
+    }
+    std::printf("second monitor switched on: a cover up after %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - switchedOn)
+                                           .count()));
+  }
   EXPECT_TRUE(WaitCovered("second-on-again.bmp")) << rig_.File("second-on-again.bmp");
   // The primary grows; the new area is covered black, the scene keeps its size.
   gdi::Image shot;

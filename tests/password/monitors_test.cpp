@@ -10,6 +10,7 @@
 #include "engine/frm_scrn_savr.h"
 #include "engine/reports.h"
 #include "password/frm_enter_pass.h"
+#include "setup/frm_setup.h"
 #include "tests/password/saver_run.h"
 
 namespace kv::test {
@@ -172,6 +173,32 @@ TEST(MonitorsTest, MonitorsThatChangeWhileItRunsAreCoveredWithinASecond) {
   // The saver window and the scene keep the size read at the start.
   EXPECT_EQ(run.h.State().giScreenWidth, 640);
   EXPECT_EQ(run.h.State().giScreenHeight, 480);
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// Settings mode has no saver window, so nothing of the program covers the
+// other monitors; its dialog stays on the primary.
+TEST(MonitorsTest, SettingsModeLeavesTheOtherMonitorsAlone) {
+  SaverRun run;
+  run.h.Backend().SetMonitors(kDesk);
+  int overOthers = -1;
+  bool dialogOnPrimary = false;
+  run.h.At(500, [&] {
+    overOthers = WindowsAt(run.h.Backend(), 700, 10) + WindowsAt(run.h.Backend(), -100, 150);
+    for (const auto& w : run.h.Backend().Windows()) {
+      if (w.hwnd == run.h.Prog().frmSetup.Peek()->hWnd())
+        dialogOnPrimary = w.x >= 0 && w.y >= 0 && w.x + w.width <= 640 && w.y + w.height <= 480;
+    }
+    run.h.Prog().frmSetup.Peek()->cmdCancel.Press();
+  });
+  EXPECT_EQ(run.h.Run("/c"), 0);
+  EXPECT_TRUE(dialogOnPrimary);
+  EXPECT_EQ(overOthers, 0);
 }
 
 }  // namespace
