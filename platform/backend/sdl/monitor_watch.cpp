@@ -8,9 +8,6 @@
 #include <cstring>
 
 namespace kv::backend {
-namespace {
-constexpr uint32_t kLookMs = 100;
-}
 
 MonitorWatch::MonitorWatch() {
   const char* name = std::getenv("DISPLAY");
@@ -70,10 +67,6 @@ void MonitorWatch::ReadSdl() {
 }
 
 bool MonitorWatch::Refresh() {
-  // Asked at every yield; a look every so often is soon enough.
-  const uint32_t now = SDL_GetTicks();
-  if (now - lastLook_ < kLookMs) return false;
-  lastLook_ = now;
   const std::vector<Monitor> before = monitors_;
   if (!x11_) {
     ReadSdl();

@@ -26,8 +26,9 @@ class MonitorWatch {
   // After SDL has started with driver: reads the monitors for the first
   // time. False when there are none to read (then the caller asks SDL).
   bool Start(const char* driver);
-  // Reads them again, at most every 100 ms, when the server said they
-  // changed (X) or always (elsewhere); true when they differ now.
+  // Reads them again when the server said they changed (X), or always
+  // (elsewhere); true when they differ now. Each call looks at the
+  // connection (a system call): the caller keeps to a look every so often.
   bool Refresh();
   // Desktop coordinates, the primary first.
   const std::vector<Monitor>& Now() const { return monitors_; }
@@ -39,7 +40,6 @@ class MonitorWatch {
   _XDisplay* display_ = nullptr;
   int eventBase_ = 0;
   bool x11_ = false;
-  uint32_t lastLook_ = 0;
   std::vector<Monitor> monitors_;
 };
 
