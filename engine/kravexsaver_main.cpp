@@ -1,7 +1,5 @@
 // The saver program: the command line after the program's path is Main's.
 
-#include <malloc.h>
-
 #include <string>
 
 #include "engine/program.h"
@@ -10,9 +8,6 @@
 #include "platform/runtime/errors.h"
 
 int main(int argc, char** argv) {
-  // Pictures and surfaces go back to the system when freed: the heap would
-  // otherwise keep a scene change's decoded pictures for as long as the saver runs.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';
