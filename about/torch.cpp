@@ -13,9 +13,13 @@ int16_t NextTorchFrame(int16_t frame) {
 }
 
 void DrawTorchFrame(forms::PictureBox& box, int16_t frame) {
-  gdi::BitBlt(box.hDC(), 0, 0, 28, 62, Prog().frmBitmap->picTorchFrames.hDC(), (frame - 1) * 28, 0,
-              gdi::kSrcCopy);
-  box.Refresh();
+  // Each frame covers the last: a hidden dialog's torch (the settings
+  // dialog's, all through a saver run) is drawn only as the dialog shows.
+  box.DrawWhenShown([&box, frame] {
+    gdi::BitBlt(box.hDC(), 0, 0, 28, 62, Prog().frmBitmap->picTorchFrames.hDC(), (frame - 1) * 28,
+                0, gdi::kSrcCopy);
+    box.Refresh();
+  });
 }
 
 }  // namespace kv

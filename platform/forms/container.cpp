@@ -113,6 +113,15 @@ gdi::DC Container::hDC() {
   return gdi::DC(&WholeImage());
 }
 
+void Container::DrawWhenShown(std::function<void()> draw) {
+  Form& form = OwnerForm();
+  if (form.Visible()) {
+    draw();
+    return;
+  }
+  Access::KeepUntilShown(form, this, std::move(draw));
+}
+
 void Container::Cls() {
   RepaintBackground();
   InvalidateClient();

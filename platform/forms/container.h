@@ -11,6 +11,7 @@
 // read back in the new unit.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ class Container {
   gdi::DC hDC();
   // Erases the drawing: BackColor, then the Picture.
   void Cls();
+  // For a drawing that covers all the container's previous one drew (the
+  // next picture of an animation): runs draw now while the window is shown.
+  // Nobody sees a hidden window, so there draw is kept, in place of the one
+  // kept before, and runs as the window shows, before it reaches the screen.
+  void DrawWhenShown(std::function<void()> draw);
   // Drawing in scale units with a solid one-pixel pen. Line stops one pixel
   // short of (x2, y2); Box and FillBox include both corners. Without a colour
   // they draw in ForeColor. Fractional pixel positions round to nearest.

@@ -117,6 +117,7 @@ void Form::Show(int modal) {
   BusyGuard ownerGuard(owner);
   if (!visible_) frameDirty_ = true;
   visible_ = true;
+  DrawKeptDrawings();
   rt.BringToFront(this);
   if (modal == 0) {
     if (rt.AcceptsInput(this)) rt.Activate(this);
@@ -142,6 +143,22 @@ void Form::Show(int modal) {
     rt.Activate(owner);
   }
   rt.Flush();
+}
+
+void Form::KeepUntilShown(const Container* drawnOn, std::function<void()> draw) {
+  for (auto& [on, kept] : keptDrawings_) {
+    if (on == drawnOn) {
+      kept = std::move(draw);
+      return;
+    }
+  }
+  keptDrawings_.emplace_back(drawnOn, std::move(draw));
+}
+
+void Form::DrawKeptDrawings() {
+  auto drawings = std::move(keptDrawings_);
+  keptDrawings_.clear();
+  for (auto& [on, draw] : drawings) Rt().Dispatch(this, draw);
 }
 
 void Form::Hide() {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/container.h"
@@ -130,6 +131,8 @@ class Form : public Container {
   void AddDamage(const gdi::Rect& windowPixels);
   void UnloadWith(int unloadMode);
   void FinishUnload();
+  void KeepUntilShown(const Container* drawnOn, std::function<void()> draw);
+  void DrawKeptDrawings();
 
   std::string caption_;
   float left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
@@ -165,6 +168,9 @@ class Form : public Container {
   bool passthrough_ = false;
   bool frameDirty_ = true;
   std::function<void()> beforeModalLoop_;
+  // Drawings asked for while the window was hidden, the last of each
+  // container (Container::DrawWhenShown).
+  std::vector<std::pair<const Container*, std::function<void()>>> keptDrawings_;
   friend class Control;
 };
 

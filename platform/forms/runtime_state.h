@@ -189,6 +189,9 @@ struct Access {
   static bool& FrameDirty(Form& f) { return f.frameDirty_; }
   static std::function<void()>& BeforeModalLoop(Form& f) { return f.beforeModalLoop_; }
   static void AddDamage(Form& f, const gdi::Rect& r) { f.AddDamage(r); }
+  static void KeepUntilShown(Form& f, const Container* on, std::function<void()> draw) {
+    f.KeepUntilShown(on, std::move(draw));
+  }
   static void Relayout(Form& f) { f.Relayout(); }
   static void UnloadWith(Form& f, int mode) { f.UnloadWith(mode); }
   static void TextMetricsChanged(Control& c) { c.TextMetricsChanged(); }

@@ -2,6 +2,7 @@
 // window image. The image is also written to forms_dialog.bmp (in the test's
 // working directory) for a look by eye.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -138,6 +139,43 @@ TEST_F(FormsTest, OnlyTheDamagedPartIsComposedAndReported) {
   ASSERT_EQ(backend.damage.size(), 1u);
   EXPECT_LE(backend.damage[0].w, 60);
   EXPECT_LE(backend.damage[0].h, 60);
+}
+
+// An animation on a hidden window costs nothing: of the drawings asked for
+// meanwhile only the last runs, as the window shows and before it reaches
+// the screen; on a shown window each runs at once.
+TEST_F(FormsTest, AHiddenWindowDrawsOnlyItsLastDrawingAsItShows) {
+  forms::FormSlot<Showcase> f;
+  std::vector<uint32_t> drawn;
+  const auto draw = [&](uint32_t colour) {
+    f->pic.DrawWhenShown([&, colour] {
+      drawn.push_back(colour);
+      f->pic.FillBox(0, 0, 9, 9, colour);
+    });
+  };
+  const auto shownPixels = [&](uint32_t colour) {
+    const gdi::Image& window = *backend.View(f->hWnd())->image;
+    return std::count(window.Data(), window.Data() + window.PixelCount(), gdi::ColourPixel(colour));
+  };
+  constexpr uint32_t kRed = 0x1020C0, kGreen = 0x10C020, kBlue = 0xC02010;  // nowhere else
+  draw(kRed);
+  draw(kGreen);
+  f->DrawWhenShown([&] { drawn.push_back(1); });  // kept apart: another container
+  EXPECT_TRUE(drawn.empty());
+  f->Show();
+  EXPECT_EQ(drawn, (std::vector<uint32_t>{kGreen, 1}));
+  EXPECT_EQ(shownPixels(kGreen), 100);
+  draw(kBlue);
+  EXPECT_EQ(drawn.back(), kBlue);
+  forms::DoEvents();
+  EXPECT_EQ(shownPixels(kBlue), 100);
+  f->Hide();
+  draw(kRed);
+  draw(kGreen);
+  f->Show();
+  EXPECT_EQ(drawn, (std::vector<uint32_t>{kGreen, 1, kBlue, kGreen}));
+  EXPECT_EQ(shownPixels(kGreen), 100);
+  EXPECT_EQ(shownPixels(kRed), 0);
 }
 
 TEST_F(FormsTest, FramelessWindowWithoutControlsShowsItsClientImageDirectly) {
