@@ -91,25 +91,38 @@ int MakeRuns(const std::vector<int>& columns, std::vector<Run>& runs) {
   return longest;
 }
 
-// A run is stored in whole blocks of this many pixels, a fixed-size store
-// the compiler turns into a few vector stores; what a block writes past its
+// A run is stored in whole blocks of kBlock pixels, a fixed-size store the
+// compiler turns into one or two vector stores; what a block writes past its
 // run the next run overwrites, and a row buffer has a block to spare at its
-// end.
+// end. Rows whose runs are all kQuad pixels or shorter store one quad a run.
 constexpr int kBlock = 8;
+constexpr int kQuad = 4;
 
-// Runs this long on average or longer are cheaper to store block by block
-// than to gather pixel by pixel, even with the copy out of the row buffer
-// that follows; shorter ones are not (measured on the scenes' sprites).
-constexpr size_t kLongRun = 4;
+// Runs this long on average or longer are cheaper to store a quad or a
+// block a run than to gather pixel by pixel, even with the copy out of the
+// row buffer that follows (far fewer instructions at 2.4 and 3.75
+// times); shorter ones, a shrink or a stretch under 2, are gathered.
+constexpr size_t kLongRun = 2;
 
 // The row kernels stay out of line: inlined into Blit, their loops lose
 // their registers to its state and slow down several times.
 
-// Stores p over [row, row + len) in whole blocks; one block when Short
-// (no run longer than a block), which spares the loop and halves the cost.
-template <bool Short>
+// How a stretched row's runs are stored: one quad or one block a run, or
+// whole blocks as many as a run needs.
+enum class Runs { kQuad, kBlock, kLong };
+
+// Runs no longer than longest pixels.
+Runs RunsOf(int longest) {
+  if (longest <= kQuad) return Runs::kQuad;
+  return longest <= kBlock ? Runs::kBlock : Runs::kLong;
+}
+
+// Stores p over [row, row + len) in whole stores of the kind's width.
+template <Runs K>
 void Store(Pixel* __restrict row, int len, Pixel p) {
-  if constexpr (Short) {
+  if constexpr (K == Runs::kQuad) {
+    for (int t = 0; t < kQuad; ++t) row[t] = p;
+  } else if constexpr (K == Runs::kBlock) {
     for (int t = 0; t < kBlock; ++t) row[t] = p;
   } else {
     for (int done = 0; done < len; done += kBlock) {
@@ -119,11 +132,11 @@ void Store(Pixel* __restrict row, int len, Pixel p) {
 }
 
 // One stretched row into row.
-template <bool Short>
+template <Runs K>
 [[gnu::noinline]] void StretchRow(Pixel* __restrict row, const Pixel* __restrict in,
                                   const std::vector<Run>& runs) {
   for (const Run& r : runs) {
-    Store<Short>(row, r.len, in[r.src]);
+    Store<K>(row, r.len, in[r.src]);
     row += r.len;
   }
 }
@@ -131,14 +144,14 @@ template <bool Short>
 // The mask of a keyed row (all ones where the source pixel is opaque, 0
 // where it is transparent), stretched like the row; returns how many runs
 // are transparent.
-template <bool Short>
+template <Runs K>
 [[gnu::noinline]] size_t MaskRow(Pixel* __restrict mask, const Pixel* __restrict in,
                                  const std::vector<Run>& runs, const ColourKey& key) {
   size_t cleared = 0;
   for (const Run& r : runs) {
     const Pixel clear = Transparent(in[r.src], key) ? 1 : 0;
     cleared += clear;
-    Store<Short>(mask, r.len, clear - 1);
+    Store<K>(mask, r.len, clear - 1);
     mask += r.len;
   }
   return cleared;
@@ -308,13 +321,18 @@ void CopyRowsStretched(const DstPlane& dst, const Span& xs, const Span& ys, cons
   const size_t bytes = n * sizeof(Pixel);
   thread_local std::vector<Pixel> buffer, mask;
   thread_local std::vector<Run> runs;
-  bool blocks = false, oneBlock = false;
+  bool blocks = false;
+  Runs kind = Runs::kLong;
   if (!xs.unscaled) {
-    oneBlock = MakeRuns(xs.src, runs) <= kBlock;
+    kind = RunsOf(MakeRuns(xs.src, runs));
     blocks = runs.size() * kLongRun <= n;
   }
-  const auto stretch = oneBlock ? StretchRow<true> : StretchRow<false>;
-  const auto maskRow = oneBlock ? MaskRow<true> : MaskRow<false>;
+  const auto stretch = kind == Runs::kQuad    ? StretchRow<Runs::kQuad>
+                       : kind == Runs::kBlock ? StretchRow<Runs::kBlock>
+                                              : StretchRow<Runs::kLong>;
+  const auto maskRow = kind == Runs::kQuad    ? MaskRow<Runs::kQuad>
+                       : kind == Runs::kBlock ? MaskRow<Runs::kBlock>
+                                              : MaskRow<Runs::kLong>;
   if (blocks && buffer.size() < n + kBlock) buffer.resize(n + kBlock);
   if (blocks && key.on && mask.size() < n + kBlock) mask.resize(n + kBlock);
   const Pixel* line = nullptr;  // what the rows reading the current source row get
