@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "platform/ddraw/blit.h"
 #include "platform/ddraw/ddraw.h"
@@ -15,7 +16,16 @@ struct DDSurface::View {
   detail::DstPlane plane;
   ScreenTarget* target = nullptr;  // set for the primary's window
   int32_t hwnd = 0;
+  gdi::Image* window = nullptr;    // the primary's window image
 };
+
+namespace {
+// Pixels to read need no wait for the display, nor do they make an image
+// that lives in the same memory take a copy of its own.
+gdi::Pixel* PixelsOf(gdi::Image& image, bool write) {
+  return write ? image.Data() : const_cast<gdi::Pixel*>(std::as_const(image).Data());
+}
+}  // namespace
 
 DDSurface::DDSurface(Key, bool primary, int width, int height)
     : primary_(primary), width_(width), height_(height) {
@@ -55,11 +65,13 @@ int32_t DDSurface::Window() const {
 }
 
 // Off-screen: its own image. Primary: the window's client image, placed at
-// the window's position on the screen and clipped to the screen.
-DDSurface::View DDSurface::Access() {
+// the window's position on the screen and clipped to the screen. A plane's
+// identity is its memory: a surface may live in its window's.
+DDSurface::View DDSurface::Access(bool write) {
   View view;
   if (!primary_) {
-    view.plane = {image_.pixels.data(), width_, 0, 0, {0, 0, width_, height_}, &image_};
+    gdi::Pixel* data = PixelsOf(image_, write);
+    view.plane = {data, width_, 0, 0, {0, 0, width_, height_}, data};
     return view;
   }
   ScreenTarget* target = GetScreenTarget();
@@ -70,9 +82,11 @@ DDSurface::View DDSurface::Access() {
   if (image == nullptr || image->width <= 0 || image->height <= 0) return view;
   const detail::Rect clip{std::max(0, wx), std::max(0, wy), std::min(width_, wx + image->width),
                           std::min(height_, wy + image->height)};
-  view.plane = {image->Data(), image->width, wx, wy, clip, image};
+  gdi::Pixel* data = PixelsOf(*image, write);
+  view.plane = {data, image->width, wx, wy, clip, data};
   view.target = target;
   view.hwnd = hwnd;
+  view.window = image;
   return view;
 }
 
@@ -93,12 +107,14 @@ int32_t DDSurface::CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX
                             int srcW, int srcH, bool keyed) {
   CheckUsable();
   if (&src != this) src.CheckUsable();
-  const View to = Access();
-  if (to.target != nullptr && !src.primary_ && !keyed && w == srcW && h == srcH) {
+  // The copy to the screen finds out itself whether it writes at all.
+  const bool toScreen = primary_ && !src.primary_ && !keyed && w == srcW && h == srcH;
+  const View to = Access(!toScreen);
+  if (to.target != nullptr && toScreen) {
     CopyToScreen(to, x, y, w, h, src, srcX, srcY);
     return DD_OK;
   }
-  const View from = src.Access();
+  const View from = src.Access(/*write=*/false);
   detail::ColourKey key;
   if (keyed) {
     key.on = true;
@@ -139,20 +155,40 @@ int32_t DDSurface::CopyFrom(int x, int y, int w, int h, DDSurface& src, int srcX
 
 // Outside the rectangles written to src since its last copy, the window
 // image already holds what this copy would put there, when that copy was
-// the same one and nothing else touched the image since.
+// the same one and nothing else touched the image since. A copy of the
+// whole of src onto the whole window leaves src living in the window's
+// memory, where the display reads it: later such copies copy nothing, and
+// only tell the window what changed.
 void DDSurface::CopyToScreen(const View& to, int x, int y, int w, int h, DDSurface& src,
                              int srcX, int srcY) {
-  const detail::DstPlane& p = to.plane;
+  detail::DstPlane p = to.plane;
+  gdi::Image& window = *to.window;
   const ScreenCopy now{true,      p.identity, p.data,    p.stride,  p.originX, p.originY,
                        p.clip.x0, p.clip.y0,  p.clip.x1, p.clip.y1, to.hwnd,   x,
                        y,         w,          h,         srcX,      srcY};
   const bool onlyChanges = gCopyChangesOnly && src.shown_ == now &&
                            to.target->WindowVersion(to.hwnd) == src.shownVersion_;
-  const detail::SrcPlane in{src.image_.pixels.data(), src.width_, 0, 0,
-                            {0, 0, src.width_, src.height_}, &src.image_};
+  const bool whole = gCopyChangesOnly && x == 0 && y == 0 && srcX == 0 && srcY == 0 &&
+                     w == src.width_ && h == src.height_ && p.originX == 0 && p.originY == 0 &&
+                     window.width == w && window.height == h &&
+                     p.clip.x0 == 0 && p.clip.y0 == 0 && p.clip.x1 == w && p.clip.y1 == h;
+  const bool joined = whole && src.image_.SharesWith(window);
+  // A write goes through the window image: it waits for the display's
+  // reading, and a surface living there takes a copy of its own first.
+  if (!joined) p.data = window.Data();
+  const gdi::Pixel* from = std::as_const(src.image_).Data();
+  const detail::SrcPlane in{from, src.width_, 0, 0, {0, 0, src.width_, src.height_}, from};
   auto copy = [&](int sx, int sy, int sw, int sh) {
-    const detail::Rect r =
-        detail::Blit(p, int64_t{x} + (sx - srcX), int64_t{y} + (sy - srcY), sw, sh, in, sx, sy, sw, sh, {});
+    const int64_t dx = int64_t{x} + (sx - srcX), dy = int64_t{y} + (sy - srcY);
+    detail::Rect r;
+    if (joined) {
+      r = detail::Rect{static_cast<int>(std::max<int64_t>(dx, p.clip.x0)),
+                       static_cast<int>(std::max<int64_t>(dy, p.clip.y0)),
+                       static_cast<int>(std::min<int64_t>(dx + sw, p.clip.x1)),
+                       static_cast<int>(std::min<int64_t>(dy + sh, p.clip.y1))};
+    } else {
+      r = detail::Blit(p, dx, dy, sw, sh, in, sx, sy, sw, sh, {});
+    }
     if (!r.Empty()) Changed(to, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   };
   if (onlyChanges) {
@@ -165,6 +201,7 @@ void DDSurface::CopyToScreen(const View& to, int x, int y, int w, int h, DDSurfa
   } else {
     copy(srcX, srcY, w, h);
   }
+  if (whole && !joined) src.image_.Join(window);
   src.written_.Clear();
   src.shown_ = now;
   src.shownVersion_ = to.target->WindowVersion(to.hwnd);
@@ -228,7 +265,7 @@ void DDSurface::Restore() {
   lost_ = false;
   busyCount_ = 0;
   if (!primary_) {
-    std::fill(image_.pixels.begin(), image_.pixels.end(), 0);
+    std::fill_n(image_.Data(), image_.PixelCount(), 0);
     std::fill(ink_.begin(), ink_.end(), detail::RowInk{});
   }
   Written(0, 0, width_, height_);

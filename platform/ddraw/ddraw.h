@@ -148,7 +148,7 @@ class DDSurface {
  private:
   friend class Faults;
   struct View;
-  View Access();
+  View Access(bool write = true);
   void CheckUsable();
   int32_t Window() const;
   void Changed(const View& view, int x, int y, int w, int h);

@@ -28,7 +28,11 @@ constexpr uint32_t ToColour(Pixel p) {
 // own, and notices nothing. Memory the loan keeps alive itself (keep)
 // stays the image's when it goes back, unshown, and nothing is copied. A
 // lender whose display may still be reading the memory says so (Reading);
-// the next write first lets it finish (Settle).
+// the next write first lets it finish (Settle). A second image may live in
+// the same memory (Image::Join): it takes a copy of its own before the
+// first image writes there.
+struct Image;
+
 class PixelLoan {
  public:
   using Settle = void (*)(void* lender);
@@ -73,6 +77,8 @@ class PixelLoan {
   bool returned_ = false;
   Settle settle_ = nullptr;
   void* lender_ = nullptr;
+  Image* guest_ = nullptr;
+  friend struct Image;
 };
 
 namespace detail {
@@ -95,7 +101,7 @@ struct Image {
       : width(w),
         height(h),
         pixels(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0), fill) {}
-  // A copy always owns its pixels: two images never share memory.
+  // A copy always owns its pixels: it shares no memory with another image.
   Image(const Image& other)
       : width(other.width),
         height(other.height),
@@ -105,10 +111,17 @@ struct Image {
     if (this != &other) *this = Image(other);
     return *this;
   }
-  Image(Image&&) noexcept = default;
-  Image& operator=(Image&&) noexcept = default;
+  Image(Image&& other) noexcept { TakeFrom(other); }
+  Image& operator=(Image&& other) noexcept {
+    if (this != &other) {
+      LeaveQuietly();
+      TakeFrom(other);
+    }
+    return *this;
+  }
+  ~Image() { LeaveQuietly(); }
 
-  Pixel* Data() { return loan_ ? loan_->Writable() : pixels.data(); }
+  Pixel* Data() { return loan_ ? Writable() : pixels.data(); }
   const Pixel* Data() const { return loan_ ? loan_->Data() : pixels.data(); }
   size_t PixelCount() const { return loan_ ? loan_->Count() : pixels.size(); }
 
@@ -123,9 +136,19 @@ struct Image {
     else
       detail::MoveGivingBack(pixels.data(), count, to);  // its own pixels go right after
     std::vector<Pixel>().swap(pixels);
+    LeaveQuietly();
     loan_ = std::move(loan);
   }
   bool LivesIn(const PixelLoan& loan) const { return loan_.get() == &loan; }
+
+  // Lives in host's memory too, from now on without pixels of its own: the
+  // caller knows that both hold the same pixels. Only while host lives in a
+  // loan of the same size that no other image joined; false otherwise.
+  // What this image draws lands in host; before host is drawn on, this
+  // image takes a copy of its own again (Leave).
+  bool Join(Image& host);
+  bool SharesWith(const Image& other) const { return loan_ && loan_ == other.loan_; }
+  void Leave();
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   Pixel& At(int x, int y) { return Data()[static_cast<size_t>(y) * width + x]; }
@@ -134,8 +157,50 @@ struct Image {
   const Pixel* Row(int y) const { return Data() + static_cast<size_t>(y) * width; }
 
  private:
+  Pixel* Writable() {
+    if (loan_->guest_ != nullptr && loan_->guest_ != this) loan_->guest_->Leave();
+    return loan_->Writable();
+  }
+  void TakeFrom(Image& other) noexcept {
+    width = other.width;
+    height = other.height;
+    pixels = std::move(other.pixels);
+    loan_ = std::move(other.loan_);
+    if (loan_ && loan_->guest_ == &other) loan_->guest_ = this;
+  }
+  // Without a copy: for an image that goes or gets other pixels.
+  void LeaveQuietly() noexcept {
+    if (loan_ && loan_->guest_ == this) {
+      loan_->guest_ = nullptr;
+      loan_.reset();
+    }
+  }
+
   std::shared_ptr<PixelLoan> loan_;
 };
+
+inline bool Image::Join(Image& host) {
+  if (&host == this || !host.loan_ || host.width != width || host.height != height ||
+      host.PixelCount() != static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0))
+    return false;
+  if (host.loan_->guest_ == this) return true;
+  // Not while host has another guest, nor while this image is itself the
+  // one a guest follows or lives in a loan of its own.
+  if (host.loan_->guest_ != nullptr || (loan_ && loan_->guest_ != this)) return false;
+  LeaveQuietly();  // the memory it lived in holds the same pixels as host's
+  std::vector<Pixel>().swap(pixels);
+  loan_ = host.loan_;
+  loan_->guest_ = this;
+  return true;
+}
+
+inline void Image::Leave() {
+  if (!loan_ || loan_->guest_ != this) return;
+  // The memory may be the display's to read still: reading it needs no wait.
+  const Pixel* from = loan_->Data();
+  pixels.assign(from, from + loan_->Count());
+  LeaveQuietly();
+}
 
 // A loaded picture (bitmap file or carried resource), shared and immutable.
 using Picture = std::shared_ptr<const Image>;

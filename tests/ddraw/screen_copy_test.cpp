@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/ddraw/dd_fixture.h"
 
@@ -52,6 +56,101 @@ TEST_F(ScreenCopyTest, TheSameCopyAgainTakesOnlyWhatWasWritten) {
   screen.changes.clear();
   Show();
   EXPECT_TRUE(screen.changes.empty()) << "nothing was written since";
+}
+
+// The window image in lent memory, as a backend that shows it from there
+// lends it: the memory stays alive for as long as an image lives in it.
+void Lend(gdi::Image& window) {
+  const size_t count = window.PixelCount();
+  auto memory = std::make_shared<std::vector<gdi::Pixel>>(count);
+  window.Borrow(std::make_shared<gdi::PixelLoan>(memory->data(), count, memory));
+}
+
+bool SameMemory(const gdi::Image& a, const gdi::Image& b) { return a.Data() == b.Data(); }
+
+// A whole copy onto a window in lent memory leaves the back buffer living
+// there: later copies copy nothing and report what the copies would have.
+TEST_F(ScreenCopyTest, AWholeCopyLeavesTheBackBufferInTheWindowsMemory) {
+  Lend(screen.window);
+  Show();
+  EXPECT_TRUE(SameMemory(back->Pixels(), screen.window));
+  EXPECT_TRUE(back->Pixels().pixels.empty()) << "its own pixels are freed";
+  screen.changes.clear();
+  Sprite(10, 10);
+  Sprite(50, 40);
+  Show();
+  EXPECT_EQ(screen.changes, (std::vector<Change>{{7, 10, 10, 4, 3}, {7, 50, 40, 4, 3}}));
+  EXPECT_EQ(std::as_const(screen.window).At(11, 11), 0xABCDEFu);
+  screen.changes.clear();
+  Show();
+  EXPECT_TRUE(screen.changes.empty()) << "nothing was written since";
+  screen.version += 1;  // something else may have drawn on the window
+  Show();
+  EXPECT_EQ(screen.changes, (std::vector<Change>{{7, 0, 0, 64, 48}}));
+}
+
+// Whatever else draws on the window sends the back buffer back to pixels of
+// its own, as they were; the next whole copy takes it in again.
+TEST_F(ScreenCopyTest, DrawingOnTheWindowLeavesTheBackBufferAsItWas) {
+  Lend(screen.window);
+  Show();
+  const gdi::Image before = back->Pixels();
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+  };
+  const Case cases[] = {
+      {"a blit onto the primary",
+       [&] { primary->BltFast(5, 5, sprite, 0, 0, 4, 3, DDBLTFAST_WAIT); }},
+      {"a picture onto the primary",
+       [&] { primary->DrawPicture(std::make_shared<gdi::Image>(4, 3, 0xABCDEF)); }},
+      {"the window's own drawing", [&] { screen.window.At(5, 5) = 0xABCDEF; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SameMemory(back->Pixels(), screen.window));
+    c.draw();
+    ++screen.version;
+    EXPECT_FALSE(SameMemory(back->Pixels(), screen.window));
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(back->Pixels().At(x, y), before.At(x, y)) << x << "," << y;
+    Show();
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        ASSERT_EQ(std::as_const(screen.window).At(x, y), before.At(x, y)) << x << "," << y;
+    EXPECT_TRUE(SameMemory(back->Pixels(), screen.window));
+  }
+}
+
+// Only a copy of the whole back buffer onto the whole window at the
+// screen's corner lets the two share memory.
+TEST_F(ScreenCopyTest, OtherCopiesKeepTheBackBufferApart) {
+  struct Case {
+    const char* name;
+    int windowW, windowH, windowX;
+    int x, y, w, h;
+  };
+  const Case cases[] = {
+      {"a wider window", 70, 48, 0, 0, 0, 64, 48},
+      {"a window off the corner", 64, 48, 1, 0, 0, 64, 48},
+      {"at an offset", 64, 48, 0, 1, 0, 64, 48},
+      {"part of the back buffer", 64, 48, 0, 0, 0, 63, 48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen.window = gdi::Image(c.windowW, c.windowH, 0x111111);
+    screen.windowX = c.windowX;
+    Lend(screen.window);
+    primary->Blt(c.x, c.y, c.w, c.h, back, 0, 0, c.w, c.h, DDBLT_WAIT, nullptr);
+    EXPECT_FALSE(SameMemory(back->Pixels(), screen.window));
+    EXPECT_EQ(back->Pixels().pixels.size(), 64u * 48u);
+  }
+  SetCopyChangesOnly(false);  // the reference copies always
+  screen.window = gdi::Image(64, 48, 0x111111);
+  screen.windowX = 0;
+  Lend(screen.window);
+  Show();
+  EXPECT_FALSE(SameMemory(back->Pixels(), screen.window));
 }
 
 TEST_F(ScreenCopyTest, WritesClippedByTheSourceRectangleOrTheWindowAreClippedToo) {

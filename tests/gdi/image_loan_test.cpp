@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/image.h"
@@ -105,6 +106,68 @@ TEST(ImageLoan, AFrameSizedImageArrivesWholeWhenItMovesIn) {
   image.Borrow(std::make_shared<PixelLoan>(memory.data(), memory.size()));
   for (size_t i = 0; i < memory.size(); ++i)
     ASSERT_EQ(memory[i], static_cast<Pixel>(i) * 2654435761u) << "pixel " << i;
+}
+
+// A second image joins one in lent memory: it draws there too, and before
+// the first image draws there it takes its pixels with it.
+TEST(ImageJoin, AGuestLivesInTheHostsMemoryUntilTheHostDrawsThere) {
+  std::vector<Pixel> memory(6, 0);
+  Image host(3, 2, 0x111111);
+  host.Borrow(std::make_shared<PixelLoan>(memory.data(), memory.size()));
+  Image guest(3, 2, 0x111111);
+  ASSERT_TRUE(guest.Join(host));
+  EXPECT_TRUE(guest.pixels.empty()) << "its own pixels are freed";
+  EXPECT_TRUE(guest.SharesWith(host));
+  guest.At(1, 0) = 0x222222;
+  EXPECT_EQ(memory[1], 0x222222u) << "the guest draws where the host lives";
+  EXPECT_EQ(std::as_const(host).At(1, 0), 0x222222u);
+
+  Image moved = std::move(guest);
+  EXPECT_TRUE(moved.SharesWith(host)) << "a moved guest goes on following";
+  host.At(0, 0) = 0x333333;
+  EXPECT_FALSE(moved.SharesWith(host)) << "the host's first write sends the guest away";
+  EXPECT_EQ(moved.At(0, 0), 0x111111u) << "with the pixels it had";
+  EXPECT_EQ(moved.At(1, 0), 0x222222u);
+  EXPECT_EQ(moved.pixels.size(), 6u);
+  EXPECT_EQ(memory[0], 0x333333u);
+  moved.At(2, 1) = 0x444444;
+  EXPECT_EQ(memory[5], 0x111111u) << "and draws in its own from then on";
+}
+
+TEST(ImageJoin, OnlyOneGuestOfTheSameSizeInLentMemory) {
+  std::vector<Pixel> memory(6, 0);
+  Image host(3, 2), plain(3, 2), other(2, 3), guest(3, 2), second(3, 2);
+  EXPECT_FALSE(guest.Join(plain)) << "a host with its own pixels";
+  host.Borrow(std::make_shared<PixelLoan>(memory.data(), memory.size()));
+  EXPECT_FALSE(other.Join(host)) << "another size";
+  EXPECT_FALSE(host.Join(host));
+  ASSERT_TRUE(guest.Join(host));
+  EXPECT_TRUE(guest.Join(host)) << "joining again changes nothing";
+  EXPECT_FALSE(second.Join(host)) << "a second guest";
+  EXPECT_FALSE(host.Join(guest)) << "the host of a guest";
+  EXPECT_EQ(second.pixels.size(), 6u);
+}
+
+TEST(ImageJoin, AGuestThatGoesOrMemoryGivenBackLeaveBothConsistent) {
+  std::vector<Pixel> memory(6, 0);
+  Image host(3, 2, 0x111111);
+  auto loan = std::make_shared<PixelLoan>(memory.data(), memory.size());
+  host.Borrow(loan);
+  {
+    Image guest(3, 2, 0x111111);
+    ASSERT_TRUE(guest.Join(host));
+  }
+  host.At(0, 0) = 0x222222;  // no guest left to send away
+  EXPECT_EQ(memory[0], 0x222222u);
+
+  Image guest(3, 2);
+  ASSERT_TRUE(guest.Join(host));
+  loan->Return();
+  memory.assign(6, 0);
+  guest.At(1, 1) = 0x333333;
+  EXPECT_EQ(std::as_const(host).At(1, 1), 0x333333u) << "both live in the returned copy";
+  EXPECT_EQ(guest.At(0, 0), 0x222222u);
+  EXPECT_EQ(memory, std::vector<Pixel>(6, 0));
 }
 
 }  // namespace
