@@ -1,6 +1,8 @@
 // Starting another program: the classic command-line splitting and a spawn
 // without any shell in between.
 
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,10 +101,20 @@ double Shell(const std::string& commandLine, int /*windowStyle*/) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The program holds the close signals back outside its waits (the SDL
+  // backend); a program it starts takes them as usual.
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  sigdelset(&mask, SIGTERM);
+  sigdelset(&mask, SIGINT);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setsigmask(&attr, &mask);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-    rt::Raise(rt::kErrFileNotFound);
-  }
+  const int failed = posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (failed != 0) rt::Raise(rt::kErrFileNotFound);
   Children().push_back(pid);
   return static_cast<double>(pid);
 }

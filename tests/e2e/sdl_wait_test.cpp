@@ -84,6 +84,27 @@ TEST_F(SdlWait, KeysWakeItWithoutWakeUpMessages) {
   EXPECT_EQ(wakeups_.load(), 0) << "SDL posted wake-up messages to the program's window";
 }
 
+// A poll that hands out an event leaves SDL's end-of-pump mark queued; a
+// close that a sleep takes in after it comes with the very next poll, not
+// one yield later.
+TEST_F(SdlWait, ACloseTakenInAfterAPollComesWithTheNextPoll) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_A;
+  key.key.keysym.sym = SDLK_a;
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  InputEvent event;
+  ASSERT_TRUE(backend_->PollInput(&event));
+  EXPECT_EQ(event.kind, InputEvent::Kind::KeyDown);
+  ::kill(::getpid(), SIGTERM);  // held back until the sleep lets it in
+  const uint32_t start = backend_->Milliseconds();
+  backend_->Sleep(kWaitMs);
+  EXPECT_LT(backend_->Milliseconds() - start, kWaitMs) << "the signal did not end the sleep";
+  ASSERT_TRUE(backend_->PollInput(&event)) << "the close waits behind the end mark";
+  EXPECT_EQ(event.kind, InputEvent::Kind::Close);
+  EXPECT_EQ(event.window, 0);
+}
+
 TEST_F(SdlWait, SigtermWakesItAsACloseRequest) {
   InputEvent event;
   ASSERT_TRUE(WaitWhile([] { ::kill(::getpid(), SIGTERM); }, &event));

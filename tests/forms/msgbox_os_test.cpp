@@ -1,6 +1,8 @@
 // Message boxes and the OS calls: pointer count, caption lookups within and
 // across processes, the saver flag, version, starting programs.
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,6 +276,30 @@ TEST_F(FormsTest, ShellStartsTheMappedProgramWithItsArgumentVector) {
   double pid = os::Shell("write.exe " + out + " \"/install dir/readme.wri\" plain $HOME;x", 1);
   EXPECT_GT(pid, 0);
   EXPECT_EQ(WaitForFile(out), "/install dir/readme.wri\nplain\n$HOME;x\n");
+  os::SetProgramMapper(nullptr);
+  std::remove(out.c_str());
+}
+
+// The SDL backend holds SIGTERM and SIGINT back outside its waits; a
+// program started meanwhile takes them, and keeps any other mask it had.
+TEST_F(FormsTest, ShellStartsProgramsThatTakeTheCloseSignals) {
+  std::string out = "/tmp/forms-shell-mask-" + std::to_string(getpid()) + ".txt";
+  std::remove(out.c_str());
+  os::SetProgramMapper([](const std::string& name) {
+    return name == "write.exe" ? std::string(KV_ARGV_HELPER) : name;
+  });
+  sigset_t held, before;
+  sigemptyset(&held);
+  for (int sig : {SIGTERM, SIGINT, SIGUSR1}) sigaddset(&held, sig);
+  pthread_sigmask(SIG_BLOCK, &held, &before);
+  os::Shell("write.exe " + out + " --blocked", 1);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  const std::string written = WaitForFile(out);
+  ASSERT_FALSE(written.empty());
+  const unsigned long long blocked = std::stoull(written, nullptr, 16);
+  const auto bit = [](int sig) { return 1ull << (sig - 1); };
+  EXPECT_EQ(blocked & (bit(SIGTERM) | bit(SIGINT)), 0u) << written;
+  EXPECT_NE(blocked & bit(SIGUSR1), 0u) << written;
   os::SetProgramMapper(nullptr);
   std::remove(out.c_str());
 }

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace kv::backend {
@@ -20,12 +21,22 @@ bool OnX11() {
 
 }  // namespace
 
+void PumpEvents() {
+  SDL_PumpEvents();
+  // SDL's poll pumps only once it has handed out the end mark of its own
+  // last pump; left ahead of what this pump brought, the mark would make the
+  // next poll report an empty queue, and a quit queued behind it would wait
+  // a whole yield.
+  SDL_FlushEvent(SDL_POLLSENTINEL);
+}
+
 CloseSignalsHeld::CloseSignalsHeld() {
-  sigset_t held;
-  sigemptyset(&held);
-  sigaddset(&held, SIGTERM);
-  sigaddset(&held, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &held, &before_);
+  sigset_t close;
+  sigemptyset(&close);
+  sigaddset(&close, SIGTERM);
+  sigaddset(&close, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &close, &before_);
+  pthread_sigmask(SIG_SETMASK, nullptr, &held_);
 }
 
 CloseSignalsHeld::~CloseSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
@@ -33,7 +44,25 @@ CloseSignalsHeld::~CloseSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, n
 void CloseSignalsHeld::WaitReadable(int fd, uint32_t ms) const {
   pollfd watched{fd, POLLIN, 0};
   const timespec limit{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  ppoll(&watched, 1, &limit, &before_);
+  if (ppoll(&watched, 1, &limit, &before_) < 0 && errno == EINTR) mayHaveCome_ = true;
+}
+
+CloseSignalsHeld::LetIn::LetIn(const CloseSignalsHeld& held) : held_(held) {
+  pthread_sigmask(SIG_SETMASK, &held_.before_, nullptr);
+}
+
+CloseSignalsHeld::LetIn::~LetIn() {
+  pthread_sigmask(SIG_SETMASK, &held_.held_, nullptr);
+  held_.mayHaveCome_ = true;
+}
+
+void CloseSignalsHeld::Pump() const {
+  mayHaveCome_ = false;
+  PumpEvents();
+}
+
+void CloseSignalsHeld::PumpIfOneCame() const {
+  if (mayHaveCome_) Pump();
 }
 
 int EventWait::DisplayFd(SDL_Window* window) {
@@ -45,30 +74,29 @@ int EventWait::DisplayFd(SDL_Window* window) {
   return fd_;
 }
 
-bool EventWait::Next(uint32_t ms, SDL_Window* window, SDL_Event* event) {
+bool EventWait::Next(const CloseSignalsHeld& signals, uint32_t ms, SDL_Window* window,
+                     SDL_Event* event) {
   // Elsewhere SDL's own wait wakes without naming a window.
-  if (!OnX11()) return SDL_WaitEventTimeout(event, static_cast<int>(std::max<uint32_t>(ms, 1))) != 0;
+  if (!OnX11()) {
+    const CloseSignalsHeld::LetIn open(signals);
+    return SDL_WaitEventTimeout(event, static_cast<int>(std::max<uint32_t>(ms, 1))) != 0;
+  }
   const uint32_t start = SDL_GetTicks();
   for (;;) {
-    CloseSignalsHeld held;
     // Reads what the connection holds, also events Xlib has already taken
     // off the socket while answering another request, which leave nothing
     // to wake the descriptor.
-    SDL_PumpEvents();
-    // Not SDL_PollEvent: once it has handed out what one of its own pumps
-    // brought, it reports an empty queue until its end-of-pump mark is
-    // taken, even with events queued behind the mark by the pump above,
-    // and the wait would sleep on with them.
+    signals.Pump();
+    // Not SDL_PollEvent: it pumps again, and once it has handed out what
+    // one of its own pumps brought it reports an empty queue until its
+    // end-of-pump mark is taken.
     if (SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
     const uint32_t waited = SDL_GetTicks() - start;
     if (waited >= ms) return false;
     // Everything the connection held is read: its descriptor turns
     // readable with the next event.
-    if (const int fd = DisplayFd(window); fd >= 0) {
-      held.WaitReadable(fd, ms - waited);
-    } else {
-      SDL_Delay(std::min(ms - waited, kWindowlessStepMs));
-    }
+    const int fd = DisplayFd(window);
+    signals.WaitReadable(fd, fd >= 0 ? ms - waited : std::min(ms - waited, kWindowlessStepMs));
   }
 }
 

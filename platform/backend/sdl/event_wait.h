@@ -16,11 +16,15 @@
 
 namespace kv::backend {
 
-// SIGTERM and SIGINT held back for the object's life. They reach the
-// program as SDL's quit event (SDL's handler only notes them, the next poll
-// turns the note into the event); held while SDL starts or while the queue
-// is looked at, they can only arrive inside WaitReadable, which they then
-// cut short.
+// SDL's pump, whose events the next poll hands out.
+void PumpEvents();
+
+// SIGTERM and SIGINT held back on the program's thread for the object's
+// life (the backend's, from before SDL starts). They reach the program as
+// SDL's quit event: SDL's handler only notes them, a pump turns the note
+// into the event. Held, they get in only inside the waits below, which they
+// cut short; so a look at the queue followed by a wait never misses one that
+// comes in between, and no pause changes the mask twice to make sure.
 class CloseSignalsHeld {
  public:
   CloseSignalsHeld();
@@ -32,8 +36,27 @@ class CloseSignalsHeld {
   // fd only the signal or the time ends it.
   void WaitReadable(int fd, uint32_t ms) const;
 
+  // The signals get in for the scope's life: for a wait of SDL's own.
+  class LetIn {
+   public:
+    explicit LetIn(const CloseSignalsHeld& held);
+    ~LetIn();
+    LetIn(const LetIn&) = delete;
+    LetIn& operator=(const LetIn&) = delete;
+
+   private:
+    const CloseSignalsHeld& held_;
+  };
+
+  // SDL's pump. Where a signal may have got in since the last one, the
+  // pump that turns it into the quit event; otherwise nothing.
+  void Pump() const;
+  void PumpIfOneCame() const;
+
  private:
   sigset_t before_;
+  sigset_t held_;
+  mutable bool mayHaveCome_ = false;
 };
 
 class EventWait {
@@ -41,7 +64,7 @@ class EventWait {
   // The next event within ms milliseconds into *event; false when none came.
   // window is any window of the program (the display connection is found
   // through it), or null when none is shown.
-  bool Next(uint32_t ms, SDL_Window* window, SDL_Event* event);
+  bool Next(const CloseSignalsHeld& signals, uint32_t ms, SDL_Window* window, SDL_Event* event);
 
  private:
   // The X connection's descriptor, -1 while unknown.

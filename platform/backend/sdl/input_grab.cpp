@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/backend/sdl/event_wait.h"
+
 namespace kv::backend {
 namespace {
 
@@ -195,7 +197,7 @@ void InputGrab::SdlTo(SDL_Window* window) {
   SDL_SetWindowInputFocus(sdlWindow_);
   const uint32_t start = SDL_GetTicks();
   while (!(SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_INPUT_FOCUS) && SDL_GetTicks() - start < kFocusWaitMs) {
-    SDL_PumpEvents();
+    PumpEvents();
     SDL_Delay(1);
   }
   SDL_SetWindowKeyboardGrab(sdlWindow_, SDL_TRUE);

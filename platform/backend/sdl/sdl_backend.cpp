@@ -44,7 +44,8 @@ std::string DisplayNamespace() {
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(const Primary& primary, std::unique_ptr<MonitorWatch> monitors);
+  SdlBackend(const Primary& primary, std::unique_ptr<MonitorWatch> monitors,
+             std::unique_ptr<CloseSignalsHeld> signals);
   ~SdlBackend() override;
 
   uint32_t Milliseconds() override { return SDL_GetTicks(); }
@@ -81,6 +82,9 @@ class SdlBackend final : public Backend {
     Session& operator=(const Session&) = delete;
     ~Session() { SDL_Quit(); }
   } session_;
+  // Let go just before SDL shuts down: a signal still held reaches its
+  // handler, not the default action.
+  std::unique_ptr<CloseSignalsHeld> signals_;
   int width_, height_;
   int originX_, originY_;
   std::unique_ptr<MonitorWatch> monitors_;
@@ -96,8 +100,10 @@ class SdlBackend final : public Backend {
   std::string lockNamespace_ = DisplayNamespace();
 };
 
-SdlBackend::SdlBackend(const Primary& primary, std::unique_ptr<MonitorWatch> monitors)
-    : width_(primary.width),
+SdlBackend::SdlBackend(const Primary& primary, std::unique_ptr<MonitorWatch> monitors,
+                       std::unique_ptr<CloseSignalsHeld> signals)
+    : signals_(std::move(signals)),
+      width_(primary.width),
       height_(primary.height),
       originX_(primary.x),
       originY_(primary.y),
@@ -155,12 +161,11 @@ void SdlBackend::Sleep(uint32_t ms) {
   const uint32_t length = ms == 0 ? 1 : ms;
   const uint32_t start = SDL_GetTicks();
   for (uint32_t slept = 0; slept < length; slept = SDL_GetTicks() - start) {
-    CloseSignalsHeld held;
     if (SessionCloseQueued()) {
       if (slept == 0) SDL_Delay(1);
       return;
     }
-    held.WaitReadable(-1, length - slept);
+    signals_->WaitReadable(-1, length - slept);
   }
 }
 
@@ -168,8 +173,10 @@ bool SdlBackend::SessionCloseQueued() {
   for (const InputEvent& e : pending_) {
     if (e.kind == InputEvent::Kind::Close && e.window == 0) return true;
   }
-  // SDL turns a signal it has noted into its quit event only when it pumps.
-  SDL_PumpEvents();
+  // The session's request is a close signal (the window manager's close
+  // names a window): SDL turns one into its quit event when it pumps, and
+  // one gets in only while a wait lets it.
+  signals_->PumpIfOneCame();
   SDL_Event quit;
   return SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
@@ -197,7 +204,7 @@ void SdlBackend::WaitForInput(uint32_t maxMs) {
     const uint32_t step =
         std::min(maxMs - waited, grab_.Missing() ? kGrabRetryMs : kMonitorCheckMs);
     SDL_Event e;
-    const bool got = wait_.Next(step, windows_.Any(), &e);
+    const bool got = wait_.Next(*signals_, step, windows_.Any(), &e);
     grab_.Renew();
     // The runtime covers the monitors that changed.
     if (!got && monitors_->Refresh()) return;
@@ -293,7 +300,7 @@ std::string LockNamespaceOf(const std::string& driver, std::string display) {
 std::unique_ptr<Backend> CreateSdlBackend() {
   // A close signal while SDL starts becomes SDL's quit event, not the end
   // of the process.
-  const CloseSignalsHeld held;
+  auto signals = std::make_unique<CloseSignalsHeld>();
   // The software surface path; the accelerated one presents through a CPU
   // OpenGL renderer when there is no GPU, at many times the cost.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -321,7 +328,7 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     SDL_Quit();
     throw rt::ProgramEnd{2};
   }
-  return std::make_unique<SdlBackend>(primary, std::move(monitors));
+  return std::make_unique<SdlBackend>(primary, std::move(monitors), std::move(signals));
 }
 
 }  // namespace kv::backend
