@@ -17,23 +17,28 @@ void AdaptFrameDelay() {
   }
 }
 
-void RunFrameLoop() {
+bool FrameLoopIteration() {
   auto& s = Saver();
   auto& p = Prog();
-  for (;;) {
-    rt::Step([&] {
-      s.glRefNumber = 7;
-      DrawScene();
-    });
-    rt::Step([&] { CalcFrameRate(); });
-    rt::Step([&] { s.glRefNumber = 21; });
-    rt::Step([&] { UpdatePrimary(); });
-    rt::Step([&] { forms::DoEvents(); });
-    rt::Step([&] { AdaptFrameDelay(); });
-    rt::Step([&] { os::Sleep(static_cast<uint32_t>(s.giFrameDelay)); });
-    if (s.gbUnloadRequested) QuitSaver(0);
-    rt::Step([&] { p.frmScrnSavr->SceneTimer.SetEnabled(true); });
+  rt::Step([&] {
+    s.glRefNumber = 7;
+    DrawScene();
+  });
+  rt::Step([&] { CalcFrameRate(); });
+  rt::Step([&] { s.glRefNumber = 21; });
+  rt::Step([&] { UpdatePrimary(); });
+  rt::Step([&] { forms::DoEvents(); });
+  rt::Step([&] { AdaptFrameDelay(); });
+  rt::Step([&] { os::Sleep(static_cast<uint32_t>(s.giFrameDelay)); });
+  if (s.gbUnloadRequested) return false;
+  rt::Step([&] { p.frmScrnSavr->SceneTimer.SetEnabled(true); });
+  return true;
+}
+
+void RunFrameLoop() {
+  while (FrameLoopIteration()) {
   }
+  QuitSaver(0);
 }
 
 // The clock is a 32-bit counter; the time since the period began is taken

@@ -30,6 +30,9 @@ void ShowLogo();
 
 // Frame loop.
 void RunFrameLoop();
+// One turn of the loop, its pause included; false when the saver was asked
+// to close meanwhile (the loop then quits).
+bool FrameLoopIteration();
 void CalcFrameRate();
 // Lengthens or shortens the pause after a frame from the last measured rate.
 void AdaptFrameDelay();

@@ -11,20 +11,29 @@
 // the rectangles to the display).
 //
 // BM_RealFramePass runs the same pass on the real backend, on the display
-// DISPLAY names (an Xvfb of the size to measure), with the loop's pause
-// when pause_ms is not 0: one iteration of the frame loop as the program
-// runs it, event pump and present to the X server included. Its CPU time is
-// the whole process's; compare it with the saver's CPU over a run divided by
-// the frames it drew (scripts/measure_cpu.sh prints both per frame).
+// DISPLAY names (an Xvfb of the size to measure), set up as the saver mode
+// sets it up: the settings of a fresh install read (the setup dialog loaded
+// hidden, as the program has it), the sounds set up and the loop's first
+// pause. With own_pause 0 it runs the pass alone; with 1, one turn of the
+// program's own frame loop (FrameLoopIteration: the pass, event pump and
+// present to the X server included, then the loop's adapted pause and the
+// scene timer), as the program runs it. Its CPU time is the whole
+// process's; compare it with the saver's CPU over a run divided by the
+// frames it drew (scripts/measure_cpu.sh prints both per frame).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "engine/frm_bitmap.h"
 #include "engine/procs.h"
 #include "engine/program.h"
+#include "engine/reports.h"
 #include "engine/scene_blit.h"
 #include "engine/scenes.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -34,6 +43,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/random.h"
+#include "platform/settings/settings.h"
+#include "sound/sound_state.h"
 
 namespace {
 
@@ -46,9 +57,17 @@ class Rig {
     backend_ = std::move(headless);
     Start(width, height, changesOnly);
   }
-  // The real backend, at the size of its display.
+  // The real backend, at the size of its display, with the saver mode's
+  // start: a fresh install's settings (read from a settings folder of the
+  // bench's own), the sounds they ask for and the first pause.
   explicit Rig(std::unique_ptr<kv::backend::Backend> real) : backend_(std::move(real)) {
     Start(backend_->ScreenWidth(), backend_->ScreenHeight(), true);
+    config_.emplace();
+    kv::settings::SaveSetting(kv::kSettingsApp, kv::kSettingsSection, "Path",
+                              std::string(KV_INSTALLSET) + "/");
+    kv::ReadINIFile();
+    kv::SetupSounds();
+    kv::Saver().giFrameDelay = 50;
   }
   ~Rig() {
     program_.reset();
@@ -57,6 +76,32 @@ class Rig {
   }
 
  private:
+  // XDG_CONFIG_HOME pointed at a folder of its own while the rig lives.
+  class ConfigHome {
+   public:
+    ConfigHome() {
+      if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
+      std::string dir = (std::filesystem::temp_directory_path() / "engine_bench.XXXXXX").string();
+      if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("no settings folder");
+      dir_ = dir;
+      setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    }
+    ~ConfigHome() {
+      if (old_)
+        setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+      else
+        unsetenv("XDG_CONFIG_HOME");
+      std::error_code ignored;
+      std::filesystem::remove_all(dir_, ignored);
+    }
+    ConfigHome(const ConfigHome&) = delete;
+    ConfigHome& operator=(const ConfigHome&) = delete;
+
+   private:
+    std::optional<std::string> old_;
+    std::filesystem::path dir_;
+  };
+
   void Start(int width, int height, bool changesOnly) {
     kv::dd::SetCopyChangesOnly(changesOnly);
     kv::forms::Init(backend_.get());
@@ -69,6 +114,7 @@ class Rig {
     kv::InitSurfaces();
   }
 
+  std::optional<ConfigHome> config_;
   std::unique_ptr<kv::backend::Backend> backend_;
   std::unique_ptr<kv::Program> program_;
 };
@@ -106,14 +152,20 @@ void BM_RealFramePass(benchmark::State& state) {
   Rig rig(std::move(real));
   kv::Saver().giScene = static_cast<int16_t>(state.range(0) - 1);
   kv::PickAScene();
-  const auto pause = static_cast<uint32_t>(state.range(1));
-  for (int i = 0; i < 20; ++i) FramePass();
-  for (auto _ : state) {
-    FramePass();
-    if (pause != 0) kv::os::Sleep(pause);
-  }
+  const bool ownPause = state.range(1) != 0;
+  auto turn = [ownPause] {
+    if (ownPause)
+      kv::FrameLoopIteration();
+    else
+      FramePass();
+  };
+  // Past the first whole copy; with the loop's own pause, also past the
+  // frames in which the pause settles to the frame rate.
+  for (int i = 0; i < (ownPause ? 60 : 20); ++i) turn();
+  for (auto _ : state) turn();
   state.SetLabel(std::to_string(kv::Saver().giScreenWidth) + "x" +
-                 std::to_string(kv::Saver().giScreenHeight));
+                 std::to_string(kv::Saver().giScreenHeight) + " pause " +
+                 std::to_string(kv::Saver().giFrameDelay) + " ms");
 }
 
 // The wipe's strip of one step and the move of everything above it, then
@@ -156,15 +208,15 @@ void Sizes(benchmark::internal::Benchmark* b, int firstScene, int lastScene) {
 }
 
 BENCHMARK(BM_FramePass)->Apply([](auto* b) { Sizes(b, 1, 5); });
-// The loop's pause is about 60 ms at 13 frames a second; 300 frames of it.
 BENCHMARK(BM_RealFramePass)
-    ->ArgNames({"scene", "pause_ms"})
+    ->ArgNames({"scene", "own_pause"})
     ->ArgsProduct({{1, 2, 3, 4, 5}, {0}})
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
+// The loop's own pause is about 75 ms at 13 frames a second; 300 frames.
 BENCHMARK(BM_RealFramePass)
-    ->ArgNames({"scene", "pause_ms"})
-    ->ArgsProduct({{1, 2, 3, 4, 5}, {60}})
+    ->ArgNames({"scene", "own_pause"})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {1}})
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
