@@ -1,4 +1,7 @@
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/ddraw/blit.h"
@@ -27,10 +30,29 @@ gdi::Pixel* PixelsOf(gdi::Image& image, bool write) {
 }
 }  // namespace
 
+namespace {
+// A surface of the screen's size is shown whole and then lives in its
+// window's memory. Until then, pages nothing drew on cost no memory: fresh
+// mapped pages are black without being made.
+gdi::Image BlackImage(int width, int height) {
+  ScreenTarget* target = GetScreenTarget();
+  if (target == nullptr || width != target->ScreenWidth() || height != target->ScreenHeight())
+    return gdi::Image(width, height, 0);
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  const size_t bytes = count * sizeof(gdi::Pixel);
+  void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return gdi::Image(width, height, 0);
+  std::shared_ptr<void> keep(memory, [bytes](void* at) { ::munmap(at, bytes); });
+  return gdi::Image::LivingIn(
+      width, height,
+      std::make_shared<gdi::PixelLoan>(static_cast<gdi::Pixel*>(memory), count, std::move(keep)));
+}
+}  // namespace
+
 DDSurface::DDSurface(Key, bool primary, int width, int height)
     : primary_(primary), width_(width), height_(height) {
   if (!primary_) {
-    image_ = gdi::Image(width, height, 0);
+    image_ = BlackImage(width, height);
     ink_.assign(static_cast<size_t>(std::max(0, height)), {});
   }
   Written(0, 0, width_, height_);
@@ -191,7 +213,13 @@ void DDSurface::CopyToScreen(const View& to, int x, int y, int w, int h, DDSurfa
     }
     if (!r.Empty()) Changed(to, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   };
-  if (onlyChanges) {
+  if (whole && !joined && !onlyChanges && src.image_.CanJoin(window)) {
+    // The pages of src go back to the system as they are copied: it lives
+    // in the window's memory from now on, and is never held twice.
+    gdi::detail::MoveGivingBack(const_cast<gdi::Pixel*>(from), window.PixelCount(), p.data);
+    src.image_.Join(window);
+    Changed(to, 0, 0, w, h);
+  } else if (onlyChanges) {
     for (const gdi::Rect& d : src.written_.Rects()) {
       const int x0 = std::max(d.x, srcX), y0 = std::max(d.y, srcY);
       const int x1 = static_cast<int>(std::min<int64_t>(int64_t{d.x} + d.w, int64_t{srcX} + w));

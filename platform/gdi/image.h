@@ -101,6 +101,17 @@ struct Image {
       : width(w),
         height(h),
         pixels(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0), fill) {}
+  // An image of w x h pixels that lives in loan's memory from the start
+  // and holds what it holds; one of its own, black, when the sizes differ.
+  static Image LivingIn(int w, int h, std::shared_ptr<PixelLoan> loan) {
+    if (!loan || w <= 0 || h <= 0 || loan->Count() != static_cast<size_t>(w) * static_cast<size_t>(h))
+      return Image(w, h, 0);
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.loan_ = std::move(loan);
+    return image;
+  }
   // A copy always owns its pixels: it shares no memory with another image.
   Image(const Image& other)
       : width(other.width),
@@ -141,12 +152,14 @@ struct Image {
   }
   bool LivesIn(const PixelLoan& loan) const { return loan_.get() == &loan; }
 
-  // Lives in host's memory too, from now on without pixels of its own: the
-  // caller knows that both hold the same pixels. Only while host lives in a
-  // loan of the same size that no other image joined; false otherwise.
+  // Lives in host's memory too, from now on without pixels or memory of its
+  // own: the caller knows that both hold the same pixels. Only while host
+  // lives in a loan of the same size that no other image joined, and no
+  // image follows this one (CanJoin); false otherwise.
   // What this image draws lands in host; before host is drawn on, this
   // image takes a copy of its own again (Leave).
   bool Join(Image& host);
+  bool CanJoin(const Image& host) const;
   bool SharesWith(const Image& other) const { return loan_ && loan_ == other.loan_; }
   void Leave();
 
@@ -179,15 +192,21 @@ struct Image {
   std::shared_ptr<PixelLoan> loan_;
 };
 
-inline bool Image::Join(Image& host) {
+inline bool Image::CanJoin(const Image& host) const {
   if (&host == this || !host.loan_ || host.width != width || host.height != height ||
       host.PixelCount() != static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0))
     return false;
   if (host.loan_->guest_ == this) return true;
-  // Not while host has another guest, nor while this image is itself the
-  // one a guest follows or lives in a loan of its own.
-  if (host.loan_->guest_ != nullptr || (loan_ && loan_->guest_ != this)) return false;
-  LeaveQuietly();  // the memory it lived in holds the same pixels as host's
+  // Not while host has another guest, nor while another image follows this one.
+  return host.loan_->guest_ == nullptr && (!loan_ || loan_->guest_ == nullptr || loan_->guest_ == this);
+}
+
+inline bool Image::Join(Image& host) {
+  if (!CanJoin(host)) return false;
+  if (host.loan_->guest_ == this) return true;
+  // Its own pixels or the memory it lived in go: host's hold the same.
+  LeaveQuietly();
+  loan_.reset();
   std::vector<Pixel>().swap(pixels);
   loan_ = host.loan_;
   loan_->guest_ = this;

@@ -15,6 +15,12 @@ struct Change {
   bool operator==(const Change&) const = default;
 };
 
+// An image's pixels, wherever they live (a surface of the screen's size
+// keeps no pixels vector).
+inline std::vector<gdi::Pixel> PixelsOf(const gdi::Image& image) {
+  return {image.Data(), image.Data() + image.PixelCount()};
+}
+
 class FakeScreen : public ScreenTarget {
  public:
   int width = 64, height = 48;

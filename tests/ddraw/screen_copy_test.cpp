@@ -38,7 +38,7 @@ class ScreenCopyTest : public DDTest {
   void Show() { primary->Blt(0, 0, 64, 48, back, 0, 0, 64, 48, DDBLT_WAIT, nullptr); }
   void Sprite(int x, int y) { back->Blt(x, y, 4, 3, sprite, 0, 0, 4, 3, DDBLT_WAIT, nullptr); }
   void ExpectWindowHoldsTheBackBuffer() {
-    ASSERT_EQ(screen.window.pixels.size(), back->Pixels().pixels.size());
+    ASSERT_EQ(screen.window.PixelCount(), back->Pixels().PixelCount());
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 64; ++x)
         ASSERT_EQ(screen.window.At(x, y), back->Pixels().At(x, y)) << x << "," << y;
@@ -71,10 +71,11 @@ bool SameMemory(const gdi::Image& a, const gdi::Image& b) { return a.Data() == b
 // A whole copy onto a window in lent memory leaves the back buffer living
 // there: later copies copy nothing and report what the copies would have.
 TEST_F(ScreenCopyTest, AWholeCopyLeavesTheBackBufferInTheWindowsMemory) {
+  const std::vector<gdi::Pixel> numbered = PixelsOf(back->Pixels());
   Lend(screen.window);
   Show();
   EXPECT_TRUE(SameMemory(back->Pixels(), screen.window));
-  EXPECT_TRUE(back->Pixels().pixels.empty()) << "its own pixels are freed";
+  EXPECT_EQ(PixelsOf(screen.window), numbered);
   screen.changes.clear();
   Sprite(10, 10);
   Sprite(50, 40);
@@ -143,7 +144,6 @@ TEST_F(ScreenCopyTest, OtherCopiesKeepTheBackBufferApart) {
     Lend(screen.window);
     primary->Blt(c.x, c.y, c.w, c.h, back, 0, 0, c.w, c.h, DDBLT_WAIT, nullptr);
     EXPECT_FALSE(SameMemory(back->Pixels(), screen.window));
-    EXPECT_EQ(back->Pixels().pixels.size(), 64u * 48u);
   }
   SetCopyChangesOnly(false);  // the reference copies always
   screen.window = gdi::Image(64, 48, 0x111111);
@@ -241,8 +241,8 @@ TEST_F(ScreenCopyTest, AMovedBandSendsOnlyWhatItChanged) {
     std::vector<Change> got = screen.changes;
     std::sort(got.begin(), got.end(), [](const Change& a, const Change& b) { return a.y < b.y; });
     EXPECT_EQ(got, c.expected);
-    ASSERT_EQ(wide->Pixels().pixels, expected->Pixels().pixels);
-    ASSERT_EQ(screen.window.pixels, wide->Pixels().pixels);
+    ASSERT_EQ(PixelsOf(wide->Pixels()), PixelsOf(expected->Pixels()));
+    ASSERT_EQ(screen.window.pixels, PixelsOf(wide->Pixels()));
   }
 }
 

@@ -302,7 +302,8 @@ TEST_F(ScreenCopyOntoAForm, DrawingOnTheFormMakesTheNextCopyWhole) {
     SCOPED_TRACE(c.name);
     c.draw(**form);
     Copy();
-    ASSERT_EQ(Client().pixels, back->Pixels().pixels);
+    const gdi::Image& drawn = back->Pixels();
+    ASSERT_EQ(Client().pixels, std::vector<gdi::Pixel>(drawn.Data(), drawn.Data() + drawn.PixelCount()));
     forms::DoEvents();
   }
 }

@@ -143,6 +143,7 @@ TEST(ImageJoin, OnlyOneGuestOfTheSameSizeInLentMemory) {
   EXPECT_FALSE(host.Join(host));
   ASSERT_TRUE(guest.Join(host));
   EXPECT_TRUE(guest.Join(host)) << "joining again changes nothing";
+  EXPECT_FALSE(second.CanJoin(host));
   EXPECT_FALSE(second.Join(host)) << "a second guest";
   EXPECT_FALSE(host.Join(guest)) << "the host of a guest";
   EXPECT_EQ(second.pixels.size(), 6u);
@@ -168,6 +169,30 @@ TEST(ImageJoin, AGuestThatGoesOrMemoryGivenBackLeaveBothConsistent) {
   EXPECT_EQ(std::as_const(host).At(1, 1), 0x333333u) << "both live in the returned copy";
   EXPECT_EQ(guest.At(0, 0), 0x222222u);
   EXPECT_EQ(memory, std::vector<Pixel>(6, 0));
+}
+
+// An image made in memory of its own (a surface's, before it is first
+// shown) holds what the memory holds, and lets the memory go when it joins.
+TEST(ImageJoin, AnImageLivingInItsOwnMemoryLetsItGoWhenItJoins) {
+  auto own = std::make_shared<std::vector<Pixel>>(6, 0x111111);
+  std::weak_ptr<std::vector<Pixel>> watch = own;
+  Image image = Image::LivingIn(3, 2, std::make_shared<PixelLoan>(own->data(), 6, own));
+  own.reset();
+  EXPECT_TRUE(image.pixels.empty());
+  image.At(2, 1) = 0x222222;
+  EXPECT_EQ((*watch.lock())[5], 0x222222u);
+  EXPECT_EQ(Image::LivingIn(2, 2, std::make_shared<PixelLoan>(nullptr, 6)).pixels,
+            std::vector<Pixel>(4, 0))
+      << "memory of another size: black pixels of its own";
+
+  std::vector<Pixel> memory(6, 0);
+  Image host(3, 2, 0x111111);
+  host.At(2, 1) = 0x222222;
+  host.Borrow(std::make_shared<PixelLoan>(memory.data(), memory.size()));
+  ASSERT_TRUE(image.CanJoin(host));
+  ASSERT_TRUE(image.Join(host));
+  EXPECT_TRUE(watch.expired()) << "its memory went";
+  EXPECT_EQ(image.At(2, 1), 0x222222u);
 }
 
 }  // namespace
