@@ -232,50 +232,14 @@ template <bool Compare>
   return !Compare || d != 0;
 }
 
-// Where rows a and b of n pixels differ: [*first, *last), or false when they
-// do not. Whole spans go through memcmp, far faster than a pixel loop; the
-// span holding a difference is narrowed a block at a time, then pixel by
-// pixel.
-bool DifferingColumns(const Pixel* a, const Pixel* b, size_t n, size_t* first, size_t* last) {
-  if (std::memcmp(a, b, n * sizeof(Pixel)) == 0) return false;
-  constexpr size_t kSpan = 256;  // pixels compared in one call
-  constexpr size_t kBytes = kSpan * sizeof(Pixel);
-  constexpr size_t kScan = 8;  // pixels compared at once, without a call
-  auto differs = [](const Pixel* p, const Pixel* q) {
-    Pixel d = 0;
-    for (size_t t = 0; t < kScan; ++t) d |= p[t] ^ q[t];
-    return d != 0;
-  };
-  size_t lo = 0;
-  while (n - lo > kSpan && std::memcmp(a + lo, b + lo, kBytes) == 0) lo += kSpan;
-  while (n - lo >= kScan && !differs(a + lo, b + lo)) lo += kScan;
-  while (a[lo] == b[lo]) ++lo;
-  size_t hi = n;
-  while (hi - lo > kSpan && std::memcmp(a + hi - kSpan, b + hi - kSpan, kBytes) == 0) hi -= kSpan;
-  while (hi - lo >= kScan && !differs(a + hi - kScan, b + hi - kScan)) hi -= kScan;
-  while (a[hi - 1] == b[hi - 1]) --hi;
-  *first = lo;
-  *last = hi;
-  return true;
-}
-
-// The columns first..last-1 of a row that a copy changed (none when first
-// is last).
-struct RowChange {
-  size_t first = 0, last = 0;
-  bool Any() const { return first < last; }
-};
-
-// Copies a row of n pixels that does not overlap out; compared, only the
-// columns that differ, and says which they were (uncompared: all).
+// Copies a row that does not overlap out.
 template <bool Compare>
-RowChange CopyRowApart(Pixel* out, const Pixel* in, size_t n) {
-  RowChange c{0, n};
+bool CopyRowApart(Pixel* out, const Pixel* in, size_t bytes) {
   if constexpr (Compare) {
-    if (!DifferingColumns(out, in, n, &c.first, &c.last)) return {};
+    if (std::memcmp(out, in, bytes) == 0) return false;
   }
-  std::memcpy(out + c.first, in + c.first, (c.last - c.first) * sizeof(Pixel));
-  return c;
+  std::memcpy(out, in, bytes);
+  return true;
 }
 
 // Rows that really changed, as bands of the written span; a band grows by
@@ -289,13 +253,6 @@ class ChangedRows {
     } else {
       open_ = false;
     }
-  }
-  // Row y changed in the columns of change, counted from x0.
-  void Row(int y, int x0, const RowChange& change) {
-    if (change.Any())
-      Columns(y, x0 + static_cast<int>(change.first), x0 + static_cast<int>(change.last));
-    else
-      open_ = false;
   }
   // Row y changed in columns x0..x1-1 only.
   void Columns(int y, int x0, int x1) {
@@ -334,6 +291,23 @@ RowInk Outside(RowInk r, int x0, int x1) {
   return r.x0 < x0 ? RowInk{r.x0, x0} : RowInk{x1, r.x1};
 }
 
+// Where rows a and b of n pixels differ: [*first, *last), or false when they
+// do not. Whole blocks go through memcmp, far faster than a pixel loop.
+bool DifferingColumns(const Pixel* a, const Pixel* b, size_t n, size_t* first, size_t* last) {
+  if (std::memcmp(a, b, n * sizeof(Pixel)) == 0) return false;
+  constexpr size_t kSpan = 256;  // pixels compared in one call
+  constexpr size_t kBytes = kSpan * sizeof(Pixel);
+  size_t lo = 0;
+  while (n - lo > kSpan && std::memcmp(a + lo, b + lo, kBytes) == 0) lo += kSpan;
+  while (a[lo] == b[lo]) ++lo;
+  size_t hi = n;
+  while (hi - lo > kSpan && std::memcmp(a + hi - kSpan, b + hi - kSpan, kBytes) == 0) hi -= kSpan;
+  while (a[hi - 1] == b[hi - 1]) --hi;
+  *first = lo;
+  *last = hi;
+  return true;
+}
+
 // Stretched or keyed rows between planes apart. The rows below the first
 // of those reading one source row copy that row (a vertical stretch costs a
 // copy a row). With long runs the source row is stretched once into a row
@@ -344,6 +318,7 @@ template <bool Compare>
 void CopyRowsStretched(const DstPlane& dst, const Span& xs, const Span& ys, const SrcPlane& src,
                        const ColourKey& key, ChangedRows* rows) {
   const size_t n = xs.src.size();
+  const size_t bytes = n * sizeof(Pixel);
   thread_local std::vector<Pixel> buffer, mask;
   thread_local std::vector<Run> runs;
   bool blocks = false;
@@ -367,10 +342,9 @@ void CopyRowsStretched(const DstPlane& dst, const Span& xs, const Span& ys, cons
     Pixel* out = dst.Row(y) + (xs.first - dst.originX);
     const Pixel* in = src.Row(ys.src[k]);
     const bool next = k == 0 || ys.src[k] != ys.src[k - 1];
-    const RowChange whole{0, n};
-    RowChange change = whole;
+    bool changed = true;
     if (key.on && !blocks) {
-      change = GatherKeyedRow<Compare>(out, in, xs.src, key) ? whole : RowChange{};
+      changed = GatherKeyedRow<Compare>(out, in, xs.src, key);
     } else if (key.on) {
       if (next) {
         stretch(buffer.data(), in, runs);
@@ -379,22 +353,22 @@ void CopyRowsStretched(const DstPlane& dst, const Span& xs, const Span& ys, cons
         clear = cleared > 0;
       }
       if (!opaque)
-        change = {};
+        changed = false;
       else if (!clear)
-        change = CopyRowApart<Compare>(out, buffer.data(), n);
+        changed = CopyRowApart<Compare>(out, buffer.data(), bytes);
       else
-        change = SelectRow<Compare>(out, buffer.data(), mask.data(), n) ? whole : RowChange{};
+        changed = SelectRow<Compare>(out, buffer.data(), mask.data(), n);
     } else if (!next) {
-      change = CopyRowApart<Compare>(out, line, n);
+      changed = CopyRowApart<Compare>(out, line, bytes);
     } else if (blocks) {
       stretch(buffer.data(), in, runs);
       line = buffer.data();
-      change = CopyRowApart<Compare>(out, line, n);
+      changed = CopyRowApart<Compare>(out, line, bytes);
     } else {
-      change = GatherRow<Compare>(out, in, xs.src) ? whole : RowChange{};
+      changed = GatherRow<Compare>(out, in, xs.src);
       line = out;
     }
-    if constexpr (Compare) rows->Row(y, static_cast<int>(xs.first), change);
+    if constexpr (Compare) rows->Row(y, changed);
   }
 }
 
@@ -420,14 +394,15 @@ void CopyRows(const DstPlane& dst, const Span& xs, const Span& ys, const SrcPlan
     const int y = static_cast<int>(ys.first + r);
     Pixel* out = dst.Row(y) + (xs.first - dst.originX);
     const Pixel* in = src.Row(ys.src[r]);
+    bool changed = true;
     if constexpr (Compare) {
-      rows->Row(y, static_cast<int>(xs.first),
-                CopyRowApart<true>(out, in + xs.src.front(), xs.src.size()));
+      changed = CopyRowApart<true>(out, in + xs.src.front(), bytes);
     } else if (overlapping) {
       std::memmove(out, in + xs.src.front(), bytes);
     } else {
       std::memcpy(out, in + xs.src.front(), bytes);
     }
+    if constexpr (Compare) rows->Row(y, changed);
   }
 }
 
