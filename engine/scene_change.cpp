@@ -57,6 +57,9 @@ void LoadBackdrop(scene::ChangeObjects& change) {
     change.picture =
         gdi::LoadPictureFile(s.gsPath + "\\Kravex" + std::to_string(s.giScene) + ".BMP");
     s.goBackdrop = s.goDirectDraw->CreateSurfaceFromPicture(change.picture);
+    // The surface holds its own copy: the decoded picture would only add to
+    // the highest mark of a run (scene 1's sky save comes after the wipe).
+    change.picture = nullptr;
   });
 }
 
