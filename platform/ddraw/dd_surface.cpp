@@ -28,9 +28,7 @@ namespace {
 gdi::Pixel* PixelsOf(gdi::Image& image, bool write) {
   return write ? image.Data() : const_cast<gdi::Pixel*>(std::as_const(image).Data());
 }
-}  // namespace
 
-namespace {
 // A surface of the screen's size is shown whole and then lives in its
 // window's memory. Until then, pages nothing drew on cost no memory: fresh
 // mapped pages are black without being made.
